@@ -1,0 +1,52 @@
+// Fake event loop: a virtual clock that tests move forward; due timers fire in a fixed order.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/event_loop.h"
+
+namespace fake {
+
+class FakeEventLoop : public platform::EventLoop {
+ public:
+  // run() works through the queued steps, then returns once quit() was called; running out of
+  // steps before that is a test error (a real loop would wait forever).
+  void run() override;
+  void quit() override;
+  std::unique_ptr<platform::TimerPeer> createTimer(std::function<void()> tick) override;
+
+  void queueStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Moves the virtual clock forward, firing every tick that falls due on the way: in order of
+  // due time, and timers due at the same moment in the order they were created.
+  void advance(std::uint64_t milliseconds);
+  std::uint64_t now() const { return now_; }
+
+  // Timers that may run at once; starting one more fails, as a system out of timers does.
+  void setTimerLimit(std::size_t limit) { timerLimit_ = limit; }
+  std::size_t timerLimit() const { return timerLimit_; }
+  std::size_t runningTimers() const;
+
+  struct TimerState {
+    std::function<void()> tick;
+    bool running = false;
+    unsigned interval = 0;
+    std::uint64_t due = 0;
+    std::uint64_t order = 0;
+  };
+
+ private:
+  std::deque<std::function<void()>> steps_;
+  bool quitRequested_ = false;
+  std::uint64_t now_ = 0;
+  std::uint64_t nextOrder_ = 0;
+  std::size_t timerLimit_ = 1000;
+  std::vector<std::shared_ptr<TimerState>> timers_;
+};
+
+}  // namespace fake

@@ -1,0 +1,60 @@
+// Fake memory: a scripted memory status, and virtual memory on the process heap with a commit
+// limit and bookkeeping of what is reserved and committed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/memory.h"
+
+namespace fake {
+
+class FakeMemoryInfo : public platform::MemoryInfo {
+ public:
+  platform::MemoryStatus memoryStatus() override {
+    ++reads;
+    return status;
+  }
+  void set(std::uint64_t totalBytes, std::uint64_t availBytes) {
+    status.totalPhys = totalBytes;
+    status.availPhys = availBytes;
+  }
+
+  platform::MemoryStatus status;
+  int reads = 0;
+};
+
+class FakeVirtualMemory : public platform::VirtualMemory {
+ public:
+  ~FakeVirtualMemory() override;
+
+  void* reserve(std::size_t bytes) override;
+  bool commit(void* at, std::size_t bytes) override;
+  void decommit(void* at, std::size_t bytes) override;
+  void release(void* at, std::size_t bytes) override;
+
+  // Bytes that may be committed at once, and reserved at once.
+  std::size_t commitLimit = std::size_t{1} << 30;
+  std::size_t reserveLimit = std::size_t{4} << 30;
+
+  std::size_t committedBytes() const { return committedUnits_ * kUnit; }
+  std::size_t reservedBytes() const;
+  std::size_t peakCommittedBytes() const { return peakUnits_ * kUnit; }
+  bool isCommitted(const void* at) const;
+
+ private:
+  struct Reservation {
+    std::size_t bytes = 0;
+    std::byte* storage = nullptr;  // as allocated, before alignment
+    std::vector<bool> committed;   // one flag a unit
+  };
+  Reservation* find(const void* at, std::size_t bytes, std::size_t& firstUnit);
+
+  std::map<std::uintptr_t, Reservation> reservations_;
+  std::size_t committedUnits_ = 0;
+  std::size_t peakUnits_ = 0;
+};
+
+}  // namespace fake

@@ -1,0 +1,48 @@
+// Fake system and shell: a scripted version and program path, recorded shell requests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace fake {
+
+class FakeSystem : public platform::System {
+ public:
+  bool osVersion(std::uint32_t& id) override {
+    if (!versionAvailable) return false;
+    id = platformId;
+    return true;
+  }
+  bool systemTimeToFileTime(const platform::SystemTime& time, std::int64_t& fileTime) override;
+  std::string programPath() override { return path; }
+  char decimalSeparator() override { return decimal; }
+  char thousandsSeparator() override { return thousands; }
+
+  bool versionAvailable = true;
+  std::uint32_t platformId = platform::kPlatformWin32Nt;
+  std::string path = "C:\\Program Files\\Tavorix\\Tavorix.exe";
+  char decimal = ',';
+  char thousands = ' ';
+};
+
+class FakeShell : public platform::Shell {
+ public:
+  struct Link {
+    std::string target;
+    int showCommand;
+  };
+  void openLink(const std::string& target, int showCommand) override {
+    links.push_back({target, showCommand});
+  }
+  void restartMachine(std::uint32_t flags, std::uint32_t reason) override {
+    restarts.push_back({flags, reason});
+  }
+
+  std::vector<Link> links;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> restarts;
+};
+
+}  // namespace fake

@@ -1,0 +1,188 @@
+// Fake windowing: records every peer's state; tests act as the user through the peers.
+#include "platform/fake/windowing.h"
+
+#include <stdexcept>
+
+namespace fake {
+
+FakeControl::~FakeControl() {
+  if (owner != nullptr) owner->controls_.erase(state.name);
+}
+
+bool FakeControl::reachable() const {
+  for (const FakeControl* c = this; c != nullptr; c = c->parent) {
+    if (!c->state.enabled || !c->state.visible) return false;
+  }
+  return true;
+}
+
+void FakeControl::userClick() {
+  if (!reachable()) return;
+  // A native check box shows its new state before it reports the click.
+  if (state.kind == platform::ControlKind::CheckBox) state.checked = !state.checked;
+  listener->nativeClick();
+}
+
+void FakeControl::userType(const std::string& characters) {
+  if (!reachable()) return;
+  for (char ch : characters) {
+    if (!listener->nativeCharTyped(static_cast<unsigned char>(ch))) continue;
+    if (state.maxLength > 0 && static_cast<int>(state.text.size()) >= state.maxLength) continue;
+    state.text += ch;
+    listener->nativeTextEdited(state.text);
+  }
+}
+
+void FakeControl::userSetText(const std::string& text) {
+  if (!reachable()) return;
+  state.text = text;
+  listener->nativeTextEdited(state.text);
+}
+
+void FakeControl::userKey(platform::Key key) {
+  if (reachable()) listener->nativeKeyDown(key);
+}
+
+void FakeControl::userLeave() {
+  if (reachable()) listener->nativeFocusLost();
+}
+
+void FakeControl::userSpin(int step, bool pressed) {
+  if (reachable()) listener->nativeSpinButton(step, pressed);
+}
+
+FakeForm::~FakeForm() {
+  if (owner != nullptr && owner->form_ == this) owner->form_ = nullptr;
+}
+
+FakeMenu::~FakeMenu() {
+  if (owner == nullptr) return;
+  if (owner->menuBar_ == this) owner->menuBar_ = nullptr;
+  if (owner->popupMenu_ == this) owner->popupMenu_ = nullptr;
+}
+
+namespace {
+
+platform::MenuItemSpec* findById(std::vector<platform::MenuItemSpec>& items, int id) {
+  for (auto& item : items) {
+    if (item.id == id) return &item;
+    if (auto* found = findById(item.children, id)) return found;
+  }
+  return nullptr;
+}
+
+const platform::MenuItemSpec* findByCaption(const std::vector<platform::MenuItemSpec>& items,
+                                            const std::string& caption) {
+  for (const auto& item : items) {
+    if (item.caption == caption) return &item;
+    if (const auto* found = findByCaption(item.children, caption)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void FakeMenu::updateItem(const platform::MenuItemSpec& item) {
+  platform::MenuItemSpec* shown = findById(items, item.id);
+  if (shown == nullptr) throw std::logic_error("fake menu: unknown item");
+  auto children = std::move(shown->children);
+  *shown = item;
+  shown->children = std::move(children);
+}
+
+void FakeMenu::popup(platform::Point screen) {
+  popups.push_back(screen);
+  const int picked = pickOnPopup ? pickOnPopup() : 0;
+  if (picked != 0) listener->nativeItemChosen(picked);
+}
+
+const platform::MenuItemSpec* FakeMenu::find(const std::string& caption) const {
+  return findByCaption(items, caption);
+}
+
+void FakeMenu::choose(const std::string& caption) {
+  const platform::MenuItemSpec* item = find(caption);
+  if (item == nullptr) throw std::logic_error("fake menu: no item " + caption);
+  if (item->enabled) listener->nativeItemChosen(item->id);
+}
+
+std::unique_ptr<platform::FormPeer> FakeWindowing::createForm(const platform::FormSpec& spec,
+                                                              platform::FormListener& listener) {
+  auto form = std::make_unique<FakeForm>();
+  form->owner = this;
+  form->spec = spec;
+  form->caption = spec.caption;
+  form->position = spec.position;
+  form->listener = &listener;
+  form_ = form.get();
+  return form;
+}
+
+std::unique_ptr<platform::ControlPeer> FakeWindowing::createControl(
+    platform::FormPeer&, platform::ControlPeer* parent, const platform::ControlSpec& spec,
+    platform::ControlListener& listener) {
+  auto control = std::make_unique<FakeControl>();
+  control->owner = this;
+  control->state = spec;
+  control->listener = &listener;
+  control->parent = static_cast<FakeControl*>(parent);
+  controls_[spec.name] = control.get();
+  return control;
+}
+
+std::unique_ptr<platform::MenuPeer> FakeWindowing::createMenuBar(
+    platform::FormPeer&, const std::vector<platform::MenuItemSpec>& items,
+    platform::MenuListener& listener) {
+  auto menu = std::make_unique<FakeMenu>();
+  menu->owner = this;
+  menu->items = items;
+  menu->listener = &listener;
+  menuBar_ = menu.get();
+  return menu;
+}
+
+std::unique_ptr<platform::MenuPeer> FakeWindowing::createPopupMenu(
+    const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) {
+  auto menu = std::make_unique<FakeMenu>();
+  menu->owner = this;
+  menu->popupMenu = true;
+  menu->items = items;
+  menu->listener = &listener;
+  popupMenu_ = menu.get();
+  return menu;
+}
+
+std::unique_ptr<platform::IconPeer> FakeWindowing::createIcon(const platform::Image& image) {
+  auto icon = std::make_unique<FakeIcon>();
+  icon->image = image;
+  return icon;
+}
+
+void FakeWindowing::messageBox(const std::string& text, const std::string& caption,
+                               platform::MessageIcon icon) {
+  messageBoxes.push_back({text, caption, icon});
+  if (whileMessageBoxOpen) whileMessageBoxOpen(messageBoxes.back());
+}
+
+FakeControl& FakeWindowing::control(const std::string& name) {
+  auto it = controls_.find(name);
+  if (it == controls_.end()) throw std::logic_error("fake windowing: no control " + name);
+  return *it->second;
+}
+
+FakeForm& FakeWindowing::form() {
+  if (form_ == nullptr) throw std::logic_error("fake windowing: no form");
+  return *form_;
+}
+
+FakeMenu& FakeWindowing::menuBar() {
+  if (menuBar_ == nullptr) throw std::logic_error("fake windowing: no menu bar");
+  return *menuBar_;
+}
+
+FakeMenu& FakeWindowing::popupMenu() {
+  if (popupMenu_ == nullptr) throw std::logic_error("fake windowing: no pop-up menu");
+  return *popupMenu_;
+}
+
+}  // namespace fake

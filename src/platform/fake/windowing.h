@@ -1,0 +1,137 @@
+// Fake windowing: headless peers that record what they are told and let a test act as the user.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/windowing.h"
+
+namespace fake {
+
+class FakeWindowing;
+
+struct FakeControl : platform::ControlPeer {
+  ~FakeControl() override;
+  FakeWindowing* owner = nullptr;
+  platform::ControlSpec state;  // as last shown
+  platform::ControlListener* listener = nullptr;
+  FakeControl* parent = nullptr;
+
+  void setText(const std::string& text) override { state.text = text; }
+  void setChecked(bool checked) override { state.checked = checked; }
+  void setEnabled(bool enabled) override { state.enabled = enabled; }
+  void setVisible(bool visible) override { state.visible = visible; }
+  void setFontColor(platform::Color color) override { state.font.color = color; }
+  platform::NativeHandle handle() const override { return const_cast<FakeControl*>(this); }
+
+  // What the user does. A disabled control (or one on a disabled parent) gets none of it.
+  void userClick();
+  // Types the characters one by one through the key filter; refused ones are dropped.
+  void userType(const std::string& characters);
+  // Replaces the whole text, as a paste does.
+  void userSetText(const std::string& text);
+  void userKey(platform::Key key);
+  void userLeave();
+  void userSpin(int step, bool pressed);
+  bool reachable() const;
+};
+
+struct FakeForm : platform::FormPeer {
+  ~FakeForm() override;
+  FakeWindowing* owner = nullptr;
+  platform::FormSpec spec;
+  std::string caption;
+  platform::Point position;
+  bool visible = false;
+  int showCount = 0;
+  platform::FormListener* listener = nullptr;
+
+  void setCaption(const std::string& text) override { caption = text; }
+  void setPosition(platform::Point topLeft) override { position = topLeft; }
+  void setVisible(bool shown) override {
+    visible = shown;
+    if (shown) ++showCount;
+  }
+  platform::NativeHandle handle() const override { return const_cast<FakeForm*>(this); }
+};
+
+struct FakeMenu : platform::MenuPeer {
+  ~FakeMenu() override;
+  FakeWindowing* owner = nullptr;
+  bool popupMenu = false;
+  std::vector<platform::MenuItemSpec> items;
+  platform::MenuListener* listener = nullptr;
+  std::vector<platform::Point> popups;
+  // What the user picks while the pop-up is open: an item id, or 0 to dismiss it.
+  std::function<int()> pickOnPopup;
+
+  void updateItem(const platform::MenuItemSpec& item) override;
+  void popup(platform::Point screen) override;
+  // The item with this caption anywhere in the tree, or null.
+  const platform::MenuItemSpec* find(const std::string& caption) const;
+  // Chooses the item with this caption, as the user would.
+  void choose(const std::string& caption);
+};
+
+struct FakeIcon : platform::IconPeer {
+  platform::Image image;
+  platform::NativeHandle handle() const override { return const_cast<FakeIcon*>(this); }
+};
+
+struct MessageBoxRecord {
+  std::string text;
+  std::string caption;
+  platform::MessageIcon icon;
+};
+
+class FakeWindowing : public platform::Windowing {
+ public:
+  std::unique_ptr<platform::FormPeer> createForm(const platform::FormSpec& spec,
+                                                 platform::FormListener& listener) override;
+  std::unique_ptr<platform::ControlPeer> createControl(platform::FormPeer& form,
+                                                       platform::ControlPeer* parent,
+                                                       const platform::ControlSpec& spec,
+                                                       platform::ControlListener& listener) override;
+  std::unique_ptr<platform::MenuPeer> createMenuBar(platform::FormPeer& form,
+                                                    const std::vector<platform::MenuItemSpec>& items,
+                                                    platform::MenuListener& listener) override;
+  std::unique_ptr<platform::MenuPeer> createPopupMenu(
+      const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
+  std::unique_ptr<platform::IconPeer> createIcon(const platform::Image& image) override;
+  void setApplicationTitle(const std::string& title) override { applicationTitle = title; }
+  void setHintHidePause(int milliseconds) override { hintHidePause = milliseconds; }
+  void messageBox(const std::string& text, const std::string& caption,
+                  platform::MessageIcon icon) override;
+  void beep() override { ++beeps; }
+  platform::Point cursorPos() override { return cursor; }
+
+  // Peers that are alive, by the name they were created with.
+  FakeControl& control(const std::string& name);
+  bool hasControl(const std::string& name) const { return controls_.count(name) != 0; }
+  FakeForm& form();
+  bool hasForm() const { return form_ != nullptr; }
+  FakeMenu& menuBar();
+  FakeMenu& popupMenu();
+
+  std::string applicationTitle;
+  int hintHidePause = 0;
+  int beeps = 0;
+  platform::Point cursor;
+  std::vector<MessageBoxRecord> messageBoxes;
+  // Runs while a message box is open (a real one runs a message loop meanwhile).
+  std::function<void(const MessageBoxRecord&)> whileMessageBoxOpen;
+
+ private:
+  friend struct FakeControl;
+  friend struct FakeForm;
+  friend struct FakeMenu;
+  std::map<std::string, FakeControl*> controls_;
+  FakeForm* form_ = nullptr;
+  FakeMenu* menuBar_ = nullptr;
+  FakeMenu* popupMenu_ = nullptr;
+};
+
+}  // namespace fake

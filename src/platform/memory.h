@@ -1,0 +1,42 @@
+// The system's memory status and the virtual memory calls the pass heap is built on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// Byte counts are 64-bit: a 32-bit record reports nonsense on machines with more than 4 GB.
+struct MemoryStatus {
+  std::uint32_t memoryLoad = 0;
+  std::uint64_t totalPhys = 0;
+  std::uint64_t availPhys = 0;
+  std::uint64_t totalPageFile = 0;
+  std::uint64_t availPageFile = 0;
+  std::uint64_t totalVirtual = 0;
+  std::uint64_t availVirtual = 0;
+};
+
+class MemoryInfo {
+ public:
+  virtual ~MemoryInfo() = default;
+  virtual MemoryStatus memoryStatus() = 0;
+};
+
+// Address space is reserved, then committed and decommitted in whole units, then released.
+class VirtualMemory {
+ public:
+  static constexpr std::size_t kUnit = 16384;
+
+  virtual ~VirtualMemory() = default;
+  // A reservation aligned on kUnit with nothing committed, or null when the system refuses.
+  virtual void* reserve(std::size_t bytes) = 0;
+  // Makes whole units inside a reservation readable and writable, zero-filled. False when refused.
+  virtual bool commit(void* at, std::size_t bytes) = 0;
+  // Gives the memory of whole units back to the system at once; the range stays reserved.
+  virtual void decommit(void* at, std::size_t bytes) = 0;
+  // Gives back a whole reservation, as reserve returned it.
+  virtual void release(void* at, std::size_t bytes) = 0;
+};
+
+}  // namespace platform

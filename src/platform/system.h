@@ -1,0 +1,47 @@
+// The shell, the system's version and clock conversions, and the program's own file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The 16-byte calendar time that heads a performance data block.
+struct SystemTime {
+  std::uint16_t year = 0;
+  std::uint16_t month = 0;
+  std::uint16_t dayOfWeek = 0;
+  std::uint16_t day = 0;
+  std::uint16_t hour = 0;
+  std::uint16_t minute = 0;
+  std::uint16_t second = 0;
+  std::uint16_t milliseconds = 0;
+};
+
+constexpr std::uint32_t kPlatformWin32Windows = 1;
+constexpr std::uint32_t kPlatformWin32Nt = 2;
+
+class System {
+ public:
+  virtual ~System() = default;
+  // False when the version cannot be had; platformId is 2 on the NT family.
+  virtual bool osVersion(std::uint32_t& platformId) = 0;
+  // 100-ns units since 1 January 1601 UTC; false for a time that cannot be converted.
+  virtual bool systemTimeToFileTime(const SystemTime& time, std::int64_t& fileTime) = 0;
+  // The full path of the running program's file.
+  virtual std::string programPath() = 0;
+  // The user's decimal and thousands separators.
+  virtual char decimalSeparator() = 0;
+  virtual char thousandsSeparator() = 0;
+};
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // Opens a link with the shell's "open" operation; showCommand is a window-show value.
+  virtual void openLink(const std::string& target, int showCommand) = 0;
+  // Asks the system to restart with the given flags (0x42: reboot, restart registered programs).
+  virtual void restartMachine(std::uint32_t flags, std::uint32_t reason) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+// Native windows, controls, menus, icons and message boxes. The toolkit owns every state and rule;
+// a peer only shows what it is told and reports what the user does through its listener.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+enum class ControlKind { Panel, Label, Button, CheckBox, SpinEdit };
+
+enum class Key { Up, Down, Enter };
+
+struct ControlSpec {
+  ControlKind kind = ControlKind::Label;
+  std::string name;
+  Rect bounds;  // relative to the parent's client area
+  std::string text;
+  std::string hint;
+  bool showHint = false;
+  Font font;
+  Cursor cursor = Cursor::Default;
+  bool hasBackground = false;
+  Color background = 0;
+  bool lowered = false;  // panels: inner and outer bevel lowered
+  int tabOrder = 0;
+  bool isDefault = false;  // buttons: Enter in the window presses it
+  int maxLength = 0;       // spin fields: 0 means no limit
+  bool checked = false;
+  bool enabled = true;
+  bool visible = true;
+};
+
+class ControlListener {
+ public:
+  virtual ~ControlListener() = default;
+  // A button pressed, a check box clicked, a label clicked.
+  virtual void nativeClick() {}
+  // A character about to be typed; false refuses it (the peer drops it).
+  virtual bool nativeCharTyped(char32_t) { return true; }
+  virtual void nativeKeyDown(Key) {}
+  // The text after the user changed it.
+  virtual void nativeTextEdited(const std::string&) {}
+  virtual void nativeFocusLost() {}
+  // A spin field's arrow button: step +1 (up) or -1 (down), pressed or released.
+  virtual void nativeSpinButton(int /*step*/, bool /*pressed*/) {}
+};
+
+class ControlPeer {
+ public:
+  virtual ~ControlPeer() = default;
+  virtual void setText(const std::string& text) = 0;
+  virtual void setChecked(bool checked) = 0;
+  virtual void setEnabled(bool enabled) = 0;
+  virtual void setVisible(bool visible) = 0;
+  virtual void setFontColor(Color color) = 0;
+  virtual NativeHandle handle() const = 0;
+};
+
+struct FormSpec {
+  std::string name;
+  std::string caption;
+  Point position;
+  int clientWidth = 0;
+  int clientHeight = 0;
+  Font font;
+  Image icon;  // 32 x 32
+};
+
+class FormListener {
+ public:
+  virtual ~FormListener() = default;
+  virtual void nativeCloseRequested() = 0;
+  // The session is ending; the answer says whether it may.
+  virtual bool nativeQueryEndSession() = 0;
+  virtual void nativeMoved(Point topLeft) = 0;
+  // The tray icon's callback message, with the mouse message it carries (0x0201, 0x0204...).
+  virtual void nativeTrayCallback(std::uint32_t mouseMessage) = 0;
+  // The notification area was created anew; icons must be added again.
+  virtual void nativeTrayRecreated() = 0;
+};
+
+class FormPeer {
+ public:
+  virtual ~FormPeer() = default;
+  virtual void setCaption(const std::string& caption) = 0;
+  virtual void setPosition(Point topLeft) = 0;
+  // Showing also brings the window to the front.
+  virtual void setVisible(bool visible) = 0;
+  virtual NativeHandle handle() const = 0;
+};
+
+struct MenuItemSpec {
+  int id = 0;
+  std::string caption;  // "-" is a separator
+  bool checked = false;
+  bool enabled = true;
+  bool isDefault = false;
+  Image bitmap;  // 16 x 16, or empty
+  std::vector<MenuItemSpec> children;
+};
+
+class MenuListener {
+ public:
+  virtual ~MenuListener() = default;
+  // Runs after the menu has closed.
+  virtual void nativeItemChosen(int id) = 0;
+};
+
+class MenuPeer {
+ public:
+  virtual ~MenuPeer() = default;
+  // Shows the item's caption, mark, greying and default state (found by id).
+  virtual void updateItem(const MenuItemSpec& item) = 0;
+  // Pop-up menus only: opens at a screen point and returns once it has closed.
+  virtual void popup(Point screen) = 0;
+};
+
+class IconPeer {
+ public:
+  virtual ~IconPeer() = default;
+  virtual NativeHandle handle() const = 0;
+};
+
+enum class MessageIcon { Stop };
+
+class Windowing {
+ public:
+  virtual ~Windowing() = default;
+  virtual std::unique_ptr<FormPeer> createForm(const FormSpec& spec, FormListener& listener) = 0;
+  // parent is the peer of the panel the control sits on, or null for the form itself.
+  virtual std::unique_ptr<ControlPeer> createControl(FormPeer& form, ControlPeer* parent,
+                                                     const ControlSpec& spec,
+                                                     ControlListener& listener) = 0;
+  virtual std::unique_ptr<MenuPeer> createMenuBar(FormPeer& form,
+                                                  const std::vector<MenuItemSpec>& items,
+                                                  MenuListener& listener) = 0;
+  virtual std::unique_ptr<MenuPeer> createPopupMenu(const std::vector<MenuItemSpec>& items,
+                                                    MenuListener& listener) = 0;
+  virtual std::unique_ptr<IconPeer> createIcon(const Image& image) = 0;
+
+  // The text of the program's taskbar entry.
+  virtual void setApplicationTitle(const std::string& title) = 0;
+  virtual void setHintHidePause(int milliseconds) = 0;
+  // Modal, with an OK button; timers keep firing while it is open.
+  virtual void messageBox(const std::string& text, const std::string& caption,
+                          MessageIcon icon) = 0;
+  virtual void beep() = 0;
+  virtual Point cursorPos() = 0;
+};
+
+}  // namespace platform

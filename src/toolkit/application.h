@@ -1,0 +1,83 @@
+// The application object: title, start-up switches, the main form and the default error display.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace toolkit {
+
+class Form;
+
+class Application {
+ public:
+  // Becomes the one application of the process until destroyed.
+  explicit Application(platform::Platform& platform);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  platform::Platform& platform() { return platform_; }
+
+  const std::string& title() const { return title_; }
+  void setTitle(const std::string& title);
+
+  bool showMainForm() const { return showMainForm_; }
+  void setShowMainForm(bool show) { showMainForm_ = show; }
+
+  int hintHidePause() const { return hintHidePause_; }
+  void setHintHidePause(int milliseconds);
+
+  // The full path of the program's file.
+  std::string exeName();
+
+  // Creates a form; the first one created becomes the main form, owned by the application.
+  template <class F>
+  F& createForm() {
+    auto form = std::make_unique<F>(*this);
+    F& ref = *form;
+    adoptForm(std::move(form));
+    return ref;
+  }
+  Form* mainForm() { return mainForm_.get(); }
+
+  // Shows the main form when asked to, then dispatches events until terminate(); the main form
+  // is destroyed after the loop has ended.
+  void run();
+  void terminate();
+  bool terminated() const { return terminated_; }
+
+  // The default error display: the text, a full stop added when its last character sorts after
+  // "."; the title as caption; the stop icon and OK.
+  void showException(const std::exception& error);
+
+  // Runs an event handler; an error escaping it is shown and the event loop goes on.
+  template <class F>
+  void guard(F&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& error) {
+      showException(error);
+    }
+  }
+
+ private:
+  void adoptForm(std::unique_ptr<Form> form);
+
+  platform::Platform& platform_;
+  std::string title_;
+  bool showMainForm_ = true;
+  int hintHidePause_ = 2500;
+  bool terminated_ = false;
+  std::unique_ptr<Form> mainForm_;
+};
+
+// The application object of the process.
+Application& application();
+
+// The error display's text for an error message.
+std::string errorBoxText(const std::string& message);
+
+}  // namespace toolkit

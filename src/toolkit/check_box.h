@@ -1,0 +1,25 @@
+// A check box: setting the state from code runs onClick when, and only when, the state changes.
+#pragma once
+
+#include "toolkit/control.h"
+
+namespace toolkit {
+
+class CheckBox : public Control {
+ public:
+  CheckBox(Form& owner, Control* parent, std::string name);
+
+  const std::string& caption() const { return spec_.text; }
+  void setCaption(const std::string& caption) { setShownText(caption); }
+
+  bool checked() const { return spec_.checked; }
+  // Errors of the handler reach the caller.
+  void setChecked(bool checked);
+
+  NotifyEvent onClick;
+
+  // A click by the user flips the state.
+  void nativeClick() override;
+};
+
+}  // namespace toolkit

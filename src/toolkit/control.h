@@ -1,0 +1,67 @@
+// The base of the visible controls: the state the toolkit keeps, mirrored by a native peer once
+// the form's window exists.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/windowing.h"
+#include "toolkit/component.h"
+
+namespace toolkit {
+
+class Form;
+
+class Control : public Component, public platform::ControlListener {
+ public:
+  // parent null: the control sits on the form itself.
+  Control(Form& owner, Control* parent, platform::ControlKind kind, std::string name);
+  ~Control() override;
+
+  Form& owner() { return owner_; }
+  Control* parent() { return parent_; }
+
+  platform::Rect bounds() const { return spec_.bounds; }
+  void setBounds(platform::Rect bounds) { spec_.bounds = bounds; }
+
+  const std::string& hint() const { return spec_.hint; }
+  bool showHint() const { return spec_.showHint; }
+  void setHint(const std::string& hint, bool showHint);
+
+  const platform::Font& font() const { return spec_.font; }
+  void setFont(const platform::Font& font) { spec_.font = font; }
+  void setFontColor(platform::Color color);
+
+  platform::Cursor cursor() const { return spec_.cursor; }
+  void setCursor(platform::Cursor cursor) { spec_.cursor = cursor; }
+
+  int tabOrder() const { return spec_.tabOrder; }
+  void setTabOrder(int tabOrder) { spec_.tabOrder = tabOrder; }
+
+  bool enabled() const { return spec_.enabled; }
+  void setEnabled(bool enabled);
+
+  bool visible() const { return spec_.visible; }
+  void setVisible(bool visible);
+
+  const platform::ControlSpec& spec() const { return spec_; }
+  platform::ControlPeer* peer() { return peer_.get(); }
+
+  // Makes the native control; the form calls this for each control in layout order.
+  void createPeer(platform::Windowing& windowing, platform::FormPeer& form);
+
+  // Enter anywhere in the window presses the form's default button.
+  void nativeKeyDown(platform::Key key) override;
+
+ protected:
+  // The text shown by the control (caption or field text).
+  void setShownText(const std::string& text);
+  platform::ControlSpec spec_;
+
+ private:
+  Form& owner_;
+  Control* parent_;
+  std::unique_ptr<platform::ControlPeer> peer_;
+};
+
+}  // namespace toolkit

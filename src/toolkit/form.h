@@ -1,0 +1,89 @@
+// A top-level window with its controls and menu bar. Loading its stored layout runs no handler;
+// its creation handler runs once the layout is applied.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/windowing.h"
+#include "toolkit/component.h"
+
+namespace toolkit {
+
+class Application;
+class Button;
+class Control;
+class MainMenu;
+
+enum class CloseAction { None = 0, Hide = 1, Free = 2, Minimize = 3 };
+
+class Form : public Component, public platform::FormListener {
+ public:
+  Form(Application& application, std::string name);
+  ~Form() override;
+
+  Application& application() { return application_; }
+
+  const std::string& caption() const { return spec_.caption; }
+  void setCaption(const std::string& caption);
+
+  int left() const { return spec_.position.x; }
+  int top() const { return spec_.position.y; }
+  void setLeft(int left);
+  void setTop(int top);
+  int clientWidth() const { return spec_.clientWidth; }
+  int clientHeight() const { return spec_.clientHeight; }
+  void setClientSize(int width, int height);
+  void setFont(const platform::Font& font) { spec_.font = font; }
+  void setIcon(const platform::Image& icon) { spec_.icon = icon; }
+  const platform::Image& icon() const { return spec_.icon; }
+  void setMenu(MainMenu& menu) { menuBar_ = &menu; }
+
+  bool visible() const { return visible_; }
+  void show();
+  void hide();
+  // Runs the close handler with the action preset to hide; for the main form any action other
+  // than none ends the event loop. Errors of the handler reach the caller.
+  void close();
+
+  Button* defaultButton();
+
+  // True while the stored layout is being applied: no handler runs meanwhile.
+  bool loading() const { return loading_; }
+
+  // The native window, made with every control and the menu bar on first use.
+  platform::NativeHandle handle();
+  platform::FormPeer* peer() { return peer_.get(); }
+
+  NotifyEvent onCreate;
+  std::function<void(Component& sender, CloseAction& action)> onClose;
+
+  void nativeCloseRequested() override;
+  // Answers yes, then closes the form.
+  bool nativeQueryEndSession() override;
+  void nativeMoved(platform::Point topLeft) override;
+  void nativeTrayCallback(std::uint32_t) override {}
+  void nativeTrayRecreated() override {}
+
+ protected:
+  // The derived form applies its stored layout inside beginLoading/endLoading, then calls
+  // created(), which runs onCreate.
+  void beginLoading() { loading_ = true; }
+  void endLoading() { loading_ = false; }
+  void created();
+
+ private:
+  friend class Control;
+  void createWindow();
+
+  Application& application_;
+  platform::FormSpec spec_;
+  bool visible_ = false;
+  bool loading_ = false;
+  std::vector<Control*> controls_;
+  MainMenu* menuBar_ = nullptr;
+  std::unique_ptr<platform::FormPeer> peer_;
+};
+
+}  // namespace toolkit

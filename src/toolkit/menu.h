@@ -1,0 +1,86 @@
+// Menu items, the pop-up menu and the menu bar. Marks and greying run nothing; a chosen item's
+// handler runs after the menu has closed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/windowing.h"
+#include "toolkit/component.h"
+
+namespace toolkit {
+
+class Menu;
+
+class MenuItem : public Component {
+ public:
+  MenuItem(std::string name, std::string caption);
+
+  const std::string& caption() const { return spec_.caption; }
+  bool checked() const { return spec_.checked; }
+  void setChecked(bool checked);
+  bool enabled() const { return spec_.enabled; }
+  void setEnabled(bool enabled);
+  bool isDefault() const { return spec_.isDefault; }
+  void setDefault(bool isDefault);
+  void setBitmap(const platform::Image& bitmap) { spec_.bitmap = bitmap; }
+
+  void add(MenuItem& child);
+  const std::vector<MenuItem*>& items() const { return children_; }
+
+  // Runs onClick as a choice of the item does, when it is enabled. Errors reach the caller.
+  void click();
+
+  NotifyEvent onClick;
+
+  // The item and its children as the peer is to show them.
+  platform::MenuItemSpec specTree() const;
+
+ private:
+  friend class Menu;
+  void changed();
+
+  platform::MenuItemSpec spec_;
+  std::vector<MenuItem*> children_;
+  Menu* menu_ = nullptr;
+};
+
+class Menu : public Component, public platform::MenuListener {
+ public:
+  explicit Menu(std::string name);
+
+  void add(MenuItem& item);
+  const std::vector<MenuItem*>& items() const { return items_; }
+
+  void nativeItemChosen(int id) override;
+  platform::MenuPeer* peer() { return peer_.get(); }
+
+ protected:
+  std::vector<platform::MenuItemSpec> specTrees() const;
+  void setPeer(std::unique_ptr<platform::MenuPeer> peer) { peer_ = std::move(peer); }
+
+ private:
+  friend class MenuItem;
+  void itemChanged(MenuItem& item);
+  void attach(MenuItem& item);
+
+  std::vector<MenuItem*> items_;
+  std::vector<MenuItem*> all_;  // index + 1 is the item's id
+  std::unique_ptr<platform::MenuPeer> peer_;
+};
+
+// Opens only when the program asks.
+class PopupMenu : public Menu {
+ public:
+  using Menu::Menu;
+  void popup(int x, int y);
+};
+
+class MainMenu : public Menu {
+ public:
+  using Menu::Menu;
+  void createPeer(platform::Windowing& windowing, platform::FormPeer& form);
+};
+
+}  // namespace toolkit
