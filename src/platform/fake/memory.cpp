@@ -70,8 +70,9 @@ void FakeVirtualMemory::decommit(void* at, std::size_t bytes) {
 
 void FakeVirtualMemory::release(void* at, std::size_t bytes) {
   auto it = reservations_.find(reinterpret_cast<std::uintptr_t>(at));
-  assert(it != reservations_.end() && it->second.bytes == bytes && "release of no reservation");
-  if (it == reservations_.end()) return;
+  const bool wholeReservation = it != reservations_.end() && it->second.bytes == bytes;
+  assert(wholeReservation && "release of no whole reservation");
+  if (!wholeReservation) return;
   for (bool c : it->second.committed) committedUnits_ -= c ? 1 : 0;
   delete[] it->second.storage;
   reservations_.erase(it);
