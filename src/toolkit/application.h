@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -41,7 +42,7 @@ class Application {
     adoptForm(std::move(form));
     return ref;
   }
-  Form* mainForm() { return mainForm_.get(); }
+  Form* mainForm() { return mainForm_; }
 
   // Shows the main form when asked to, then dispatches events until terminate(); the main form
   // is destroyed after the loop has ended.
@@ -64,14 +65,20 @@ class Application {
   }
 
  private:
+  friend class Form;
   void adoptForm(std::unique_ptr<Form> form);
+  // Called by every form's constructor and destructor: the first form built is the main form,
+  // already while its constructor (and so its creation handler) runs.
+  void formConstructed(Form& form);
+  void formDestroyed(Form& form);
 
   platform::Platform& platform_;
   std::string title_;
   bool showMainForm_ = true;
   int hintHidePause_ = 2500;
   bool terminated_ = false;
-  std::unique_ptr<Form> mainForm_;
+  Form* mainForm_ = nullptr;
+  std::vector<std::unique_ptr<Form>> forms_;  // in creation order
 };
 
 // The application object of the process.

@@ -1,0 +1,80 @@
+// The application object and the default error display.
+#include "toolkit/application.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "toolkit/form.h"
+
+namespace toolkit {
+
+namespace {
+Application* theApplication = nullptr;
+}
+
+Application::Application(platform::Platform& platform) : platform_(platform) {
+  assert(theApplication == nullptr && "one application per process");
+  theApplication = this;
+}
+
+Application::~Application() {
+  // Later forms first: the main form may be referred to until the end.
+  while (!forms_.empty()) forms_.pop_back();
+  theApplication = nullptr;
+}
+
+void Application::setTitle(const std::string& title) {
+  title_ = title;
+  platform_.windowing().setApplicationTitle(title);
+}
+
+void Application::setHintHidePause(int milliseconds) {
+  hintHidePause_ = milliseconds;
+  platform_.windowing().setHintHidePause(milliseconds);
+}
+
+std::string Application::exeName() {
+  return platform_.system().programPath();
+}
+
+void Application::adoptForm(std::unique_ptr<Form> form) {
+  forms_.push_back(std::move(form));
+}
+
+void Application::formConstructed(Form& form) {
+  if (mainForm_ == nullptr) mainForm_ = &form;
+}
+
+void Application::formDestroyed(Form& form) {
+  if (mainForm_ == &form) mainForm_ = nullptr;
+}
+
+void Application::run() {
+  if (mainForm_ != nullptr && showMainForm_) mainForm_->show();
+  // A close during start-up has already ended the loop before it began.
+  if (!terminated_) platform_.loop().run();
+  Form* ended = mainForm_;
+  std::erase_if(forms_, [ended](const std::unique_ptr<Form>& form) { return form.get() == ended; });
+}
+
+void Application::terminate() {
+  terminated_ = true;
+  platform_.loop().quit();
+}
+
+void Application::showException(const std::exception& error) {
+  platform_.windowing().messageBox(errorBoxText(error.what()), title_, platform::MessageIcon::Stop);
+}
+
+Application& application() {
+  assert(theApplication != nullptr && "no application");
+  return *theApplication;
+}
+
+std::string errorBoxText(const std::string& message) {
+  // Bytes compare unsigned, so a text ending in a non-ASCII character gets its full stop too.
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+}  // namespace toolkit

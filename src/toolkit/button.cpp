@@ -1,0 +1,20 @@
+// Push buttons.
+#include "toolkit/button.h"
+
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+
+namespace toolkit {
+
+Button::Button(Form& owner, Control* parent, std::string name)
+    : Control(owner, parent, platform::ControlKind::Button, std::move(name)) {}
+
+void Button::click() {
+  if (enabled() && onClick) onClick(*this);
+}
+
+void Button::nativeClick() {
+  owner().application().guard([this] { click(); });
+}
+
+}  // namespace toolkit

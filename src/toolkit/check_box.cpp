@@ -1,0 +1,23 @@
+// Check boxes: the click handler follows changes of the state.
+#include "toolkit/check_box.h"
+
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+
+namespace toolkit {
+
+CheckBox::CheckBox(Form& owner, Control* parent, std::string name)
+    : Control(owner, parent, platform::ControlKind::CheckBox, std::move(name)) {}
+
+void CheckBox::setChecked(bool checked) {
+  if (checked == spec_.checked) return;
+  spec_.checked = checked;
+  if (peer() != nullptr) peer()->setChecked(checked);
+  if (!owner().loading() && onClick) onClick(*this);
+}
+
+void CheckBox::nativeClick() {
+  owner().application().guard([this] { setChecked(!checked()); });
+}
+
+}  // namespace toolkit

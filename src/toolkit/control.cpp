@@ -1,0 +1,62 @@
+// The controls' common state and its mirroring to the native peer.
+#include "toolkit/control.h"
+
+#include <algorithm>
+
+#include "toolkit/application.h"
+#include "toolkit/button.h"
+#include "toolkit/form.h"
+
+namespace toolkit {
+
+Control::Control(Form& owner, Control* parent, platform::ControlKind kind, std::string name)
+    : Component(std::move(name)), owner_(owner), parent_(parent) {
+  spec_.kind = kind;
+  spec_.name = this->name();
+  owner_.controls_.push_back(this);
+}
+
+Control::~Control() {
+  std::erase(owner_.controls_, this);
+}
+
+void Control::setHint(const std::string& hint, bool showHint) {
+  spec_.hint = hint;
+  spec_.showHint = showHint;
+}
+
+void Control::setFontColor(platform::Color color) {
+  spec_.font.color = color;
+  if (peer_) peer_->setFontColor(color);
+}
+
+void Control::setEnabled(bool enabled) {
+  spec_.enabled = enabled;
+  if (peer_) peer_->setEnabled(enabled);
+}
+
+void Control::setVisible(bool visible) {
+  spec_.visible = visible;
+  if (peer_) peer_->setVisible(visible);
+}
+
+void Control::createPeer(platform::Windowing& windowing, platform::FormPeer& form) {
+  if (peer_) return;
+  platform::ControlPeer* parentPeer = parent_ != nullptr ? parent_->peer() : nullptr;
+  peer_ = windowing.createControl(form, parentPeer, spec_, *this);
+}
+
+void Control::nativeKeyDown(platform::Key key) {
+  if (key != platform::Key::Enter) return;
+  Button* button = owner_.defaultButton();
+  if (button != nullptr && button->visible()) {
+    owner_.application().guard([button] { button->click(); });
+  }
+}
+
+void Control::setShownText(const std::string& text) {
+  spec_.text = text;
+  if (peer_) peer_->setText(text);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,102 @@
+// Forms: layout kept before the window exists, the window made on first use, the close rules.
+#include "toolkit/form.h"
+
+#include "toolkit/application.h"
+#include "toolkit/button.h"
+#include "toolkit/control.h"
+#include "toolkit/menu.h"
+
+namespace toolkit {
+
+Form::Form(Application& application, std::string name)
+    : Component(std::move(name)), application_(application) {
+  spec_.name = this->name();
+  application_.formConstructed(*this);
+}
+
+Form::~Form() {
+  application_.formDestroyed(*this);
+}
+
+void Form::setCaption(const std::string& caption) {
+  spec_.caption = caption;
+  if (peer_) peer_->setCaption(caption);
+}
+
+void Form::setLeft(int left) {
+  spec_.position.x = left;
+  if (peer_) peer_->setPosition(spec_.position);
+}
+
+void Form::setTop(int top) {
+  spec_.position.y = top;
+  if (peer_) peer_->setPosition(spec_.position);
+}
+
+void Form::setClientSize(int width, int height) {
+  spec_.clientWidth = width;
+  spec_.clientHeight = height;
+}
+
+void Form::show() {
+  handle();
+  visible_ = true;
+  peer_->setVisible(true);
+}
+
+void Form::hide() {
+  visible_ = false;
+  if (peer_) peer_->setVisible(false);
+}
+
+void Form::close() {
+  CloseAction action = CloseAction::Hide;
+  if (onClose) onClose(*this, action);
+  if (action == CloseAction::None) return;
+  if (application_.mainForm() == this) {
+    application_.terminate();
+    return;
+  }
+  // Forms belong to the application until it ends, so freeing or minimising one hides it.
+  hide();
+}
+
+Button* Form::defaultButton() {
+  for (Control* control : controls_) {
+    auto* button = dynamic_cast<Button*>(control);
+    if (button != nullptr && button->isDefault()) return button;
+  }
+  return nullptr;
+}
+
+platform::NativeHandle Form::handle() {
+  if (!peer_) createWindow();
+  return peer_->handle();
+}
+
+void Form::createWindow() {
+  platform::Windowing& windowing = application_.platform().windowing();
+  peer_ = windowing.createForm(spec_, *this);
+  // Registration order puts every parent before the controls on it.
+  for (Control* control : controls_) control->createPeer(windowing, *peer_);
+  if (menuBar_ != nullptr) menuBar_->createPeer(windowing, *peer_);
+}
+
+void Form::created() {
+  if (onCreate) application_.guard([this] { onCreate(*this); });
+}
+
+void Form::nativeCloseRequested() {
+  application_.guard([this] { close(); });
+}
+
+bool Form::nativeQueryEndSession() {
+  application_.guard([this] { close(); });
+  return true;
+}
+
+void Form::nativeMoved(platform::Point topLeft) {
+  spec_.position = topLeft;
+}
+
+}  // namespace toolkit

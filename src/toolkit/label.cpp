@@ -1,0 +1,9 @@
+// Labels: a control with a caption and no behaviour of its own.
+#include "toolkit/label.h"
+
+namespace toolkit {
+
+Label::Label(Form& owner, Control* parent, std::string name)
+    : Control(owner, parent, platform::ControlKind::Label, std::move(name)) {}
+
+}  // namespace toolkit

@@ -1,0 +1,135 @@
+// Spin fields: the text is the truth; the value is read from it and the bounds apply on writes.
+#include "toolkit/spin_edit.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+
+namespace toolkit {
+
+namespace {
+
+// The text as a decimal integer of 32 bits: optional sign, at least one digit, blanks around.
+bool parseInteger(const std::string& text, int& result) {
+  std::size_t at = text.find_first_not_of(' ');
+  const std::size_t end = text.find_last_not_of(' ');
+  if (at == std::string::npos) return false;
+  bool negative = false;
+  if (text[at] == '+' || text[at] == '-') negative = text[at++] == '-';
+  if (at > end) return false;
+  std::int64_t magnitude = 0;
+  for (; at <= end; ++at) {
+    const char c = text[at];
+    if (c < '0' || c > '9') return false;
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > std::int64_t{INT_MAX} + 1) return false;
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value > INT_MAX) return false;
+  result = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+SpinEdit::SpinEdit(Form& owner, Control* parent, std::string name)
+    : Control(owner, parent, platform::ControlKind::SpinEdit, std::move(name)),
+      repeatTimer_(this->name() + ".repeat") {
+  repeatTimer_.setEnabled(false);
+  repeatTimer_.setOnTimer([this](Component&) { repeatTick(); });
+}
+
+int SpinEdit::value() const {
+  int result = 0;
+  return parseInteger(spec_.text, result) ? result : minValue_;
+}
+
+void SpinEdit::setValue(int value) {
+  if (minValue_ != maxValue_) {
+    if (value < minValue_) {
+      value = minValue_;
+    } else if (value > maxValue_) {
+      value = maxValue_;
+    }
+  }
+  setText(std::to_string(value));
+}
+
+void SpinEdit::setText(const std::string& text) {
+  if (text == spec_.text) return;
+  setShownText(text);
+  if (!owner().loading() && onChange) onChange(*this);
+}
+
+bool SpinEdit::nativeCharTyped(char32_t ch) {
+  const char32_t decimal =
+      static_cast<unsigned char>(owner().application().platform().system().decimalSeparator());
+  const bool accepted = ch == U'+' || ch == U'-' || (ch >= U'0' && ch <= U'9') || ch == decimal ||
+                        (ch < 0x20 && ch != U'\r' && ch != U'\n');
+  if (!accepted) owner().application().platform().windowing().beep();
+  return accepted;
+}
+
+void SpinEdit::nativeKeyDown(platform::Key key) {
+  switch (key) {
+    case platform::Key::Up:
+      owner().application().guard([this] { step(1); });
+      break;
+    case platform::Key::Down:
+      owner().application().guard([this] { step(-1); });
+      break;
+    case platform::Key::Enter:
+      Control::nativeKeyDown(key);
+      break;
+  }
+}
+
+void SpinEdit::nativeTextEdited(const std::string& text) {
+  // The peer already shows the typed text; writing it back would move the caret.
+  if (text == spec_.text) return;
+  spec_.text = text;
+  if (!owner().loading() && onChange) owner().application().guard([this] { onChange(*this); });
+}
+
+void SpinEdit::nativeFocusLost() {
+  const int current = value();
+  if (minValue_ != maxValue_ && (current < minValue_ || current > maxValue_)) {
+    owner().application().guard([this, current] { setValue(current); });
+  }
+}
+
+void SpinEdit::nativeSpinButton(int delta, bool pressed) {
+  Application& application = owner().application();
+  if (!pressed) {
+    heldStep_ = 0;
+    application.guard([this] { repeatTimer_.setEnabled(false); });
+    return;
+  }
+  heldStep_ = delta < 0 ? -1 : 1;
+  application.guard([this] {
+    repeatTimer_.setEnabled(false);
+    repeatTimer_.setInterval(kInitialRepeatMs);
+    repeatTimer_.setEnabled(true);
+    step(heldStep_);
+  });
+}
+
+void SpinEdit::step(int delta) {
+  const std::int64_t next = std::int64_t{value()} + delta;
+  if (next < INT_MIN || next > INT_MAX) return;
+  setValue(static_cast<int>(next));
+}
+
+void SpinEdit::repeatTick() {
+  if (heldStep_ == 0) {
+    repeatTimer_.setEnabled(false);
+    return;
+  }
+  repeatTimer_.setInterval(kRepeatMs);
+  step(heldStep_);
+}
+
+}  // namespace toolkit
