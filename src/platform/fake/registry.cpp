@@ -78,6 +78,7 @@ long FakeRegistry::queryValue(platform::HKey key, const std::string& name, std::
                               std::uint8_t* data, std::uint32_t* size) {
   if (key == platform::kHkeyPerformanceData) {
     ++performanceQueries;
+    if (size != nullptr) performanceQuerySizes.push_back(*size);
     if (!performanceData || size == nullptr) return platform::kErrorFileNotFound;
     const std::vector<std::uint8_t> block = performanceData(name);
     if (type != nullptr) *type = platform::kRegBinary;
@@ -149,6 +150,12 @@ void FakeRegistry::setDword(platform::HKey root, const std::string& subKey,
 void FakeRegistry::setRaw(platform::HKey root, const std::string& subKey, const std::string& name,
                           std::uint32_t type, std::vector<std::uint8_t> data) {
   keys_[path(root, subKey)][lower(name)] = Value{type, std::move(data)};
+}
+
+void FakeRegistry::addWin9xStatistic(std::uint32_t usagePercent) {
+  for (const char* key : {"PerfStats\\StartStat", "PerfStats\\StatData", "PerfStats\\StopStat"}) {
+    setDword(platform::kHkeyDynData, key, "KERNEL\\CPUUsage", usagePercent);
+  }
 }
 
 const FakeRegistry::Value* FakeRegistry::value(platform::HKey root, const std::string& subKey,

@@ -46,6 +46,12 @@ class FakeRegistry : public platform::Registry {
   // Answers a query of HKEY_PERFORMANCE_DATA: the block for that value name.
   std::function<std::vector<std::uint8_t>(const std::string& name)> performanceData;
   int performanceQueries = 0;
+  // The buffer size offered by each of those queries, in order.
+  std::vector<std::uint32_t> performanceQuerySizes;
+
+  // The 9x family's CPU statistic: the keys "PerfStats\\StartStat", "PerfStats\\StatData" and
+  // "PerfStats\\StopStat" under HKEY_DYN_DATA, each with its value "KERNEL\\CPUUsage".
+  void addWin9xStatistic(std::uint32_t usagePercent);
 
   // Every value read, as "path:name", in order.
   std::vector<std::string> reads;
