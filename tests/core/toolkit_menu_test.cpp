@@ -1,0 +1,99 @@
+// Menus: item numbering, marks and greying that run nothing, chosen items, the pop-up.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "toolkit/menu.h"
+#include "toolkit_fixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class MenuTest : public ToolkitTest {
+ protected:
+  MenuTest() {
+    plus.add(autorun);
+    plus.add(restart);
+    for (toolkit::MenuItem* item : {&show, &plus, &quit}) {
+      menu.add(*item);
+      item->onClick = [this](toolkit::Component& sender) { clicked.push_back(sender.name()); };
+    }
+    autorun.onClick = [this](toolkit::Component& sender) { clicked.push_back(sender.name()); };
+  }
+
+  toolkit::PopupMenu menu{"Menu"};
+  toolkit::MenuItem show{"Agrandir", "&Maximize"};
+  toolkit::MenuItem plus{"Plus1", "&Plus"};
+  toolkit::MenuItem autorun{"Autorun1", "&AutoLaunch"};
+  toolkit::MenuItem restart{"RW", "&Restart Windows"};
+  toolkit::MenuItem quit{"Quit", "E&xit"};
+  std::vector<std::string> clicked;
+};
+
+TEST_F(MenuTest, ItemsAreNumberedInOrderWithTheirChildren) {
+  menu.popup(10, 20);
+  const fake::FakeMenu& peer = machine.windows.popupMenu();
+  ASSERT_EQ(peer.items.size(), 3u);
+  EXPECT_EQ(peer.items[0].id, 1);
+  EXPECT_EQ(peer.items[1].id, 2);
+  ASSERT_EQ(peer.items[1].children.size(), 2u);
+  EXPECT_EQ(peer.items[1].children[0].id, 3);
+  EXPECT_EQ(peer.items[1].children[1].id, 4);
+  EXPECT_EQ(peer.items[2].id, 5);
+  EXPECT_EQ(peer.items[2].caption, "E&xit");
+}
+
+TEST_F(MenuTest, MarksGreyingAndDefaultReachThePeerAndRunNothing) {
+  menu.popup(0, 0);
+  autorun.setChecked(true);
+  show.setEnabled(false);
+  quit.setDefault(true);
+  const fake::FakeMenu& peer = machine.windows.popupMenu();
+  EXPECT_TRUE(peer.find("&AutoLaunch")->checked);
+  EXPECT_FALSE(peer.find("&Maximize")->enabled);
+  EXPECT_TRUE(peer.find("E&xit")->isDefault);
+  EXPECT_TRUE(clicked.empty());
+}
+
+TEST_F(MenuTest, TheMenuOpensWhereAskedAndTheChosenItemRunsAfterward) {
+  autorun.setChecked(true);
+  menu.popup(0, 0);
+  fake::FakeMenu& peer = machine.windows.popupMenu();
+  peer.pickOnPopup = [] { return 3; };
+  menu.popup(640, 480);
+  EXPECT_THAT(peer.popups, ElementsAre(platform::Point{0, 0}, platform::Point{640, 480}));
+  EXPECT_THAT(clicked, ElementsAre("Autorun1"));
+  EXPECT_TRUE(peer.find("&AutoLaunch")->checked) << "state set before the peer was made";
+}
+
+TEST_F(MenuTest, AGreyedItemRunsNothingAndAnUnknownIdIsIgnored) {
+  quit.setEnabled(false);
+  quit.click();
+  menu.nativeItemChosen(5);
+  menu.nativeItemChosen(0);
+  menu.nativeItemChosen(6);
+  EXPECT_TRUE(clicked.empty());
+}
+
+TEST_F(MenuTest, AnErrorOfAChosenItemIsShown) {
+  quit.onClick = [](toolkit::Component&) { throw toolkit::OutOfMemoryError(); };
+  menu.popup(0, 0);
+  machine.windows.popupMenu().choose("E&xit");
+  EXPECT_THAT(boxTexts(), ElementsAre("Mémoire insuffisante."));
+}
+
+TEST_F(MenuTest, TheMenuBarIsMadeWithTheWindow) {
+  toolkit::MainMenu bar("MainMenu1");
+  toolkit::MenuItem disable("Disable2", "&Disable");
+  disable.onClick = [this](toolkit::Component& sender) { clicked.push_back(sender.name()); };
+  bar.add(disable);
+  form.setMenu(bar);
+  form.handle();
+  disable.setEnabled(false);
+  EXPECT_FALSE(machine.windows.menuBar().find("&Disable")->enabled);
+  disable.setEnabled(true);
+  machine.windows.menuBar().choose("&Disable");
+  EXPECT_THAT(clicked, ElementsAre("Disable2"));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Timers: ticks, restarts on a new setting, no ticks without a reason, the timer limit, errors.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/fake/fake_platform.h"
+#include "toolkit/application.h"
+#include "toolkit/errors.h"
+#include "toolkit/timer.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class TimerTest : public ::testing::Test {
+ protected:
+  TimerTest() {
+    application.setTitle("Tavorix");
+    timer.setOnTimer([this](toolkit::Component& sender) {
+      EXPECT_EQ(&sender, &timer);
+      ticks.push_back(machine.eventLoop.now());
+    });
+  }
+
+  fake::FakePlatform machine;
+  toolkit::Application application{machine};
+  toolkit::Timer timer{"Timer1"};
+  std::vector<std::uint64_t> ticks;  // virtual time of each tick
+};
+
+TEST_F(TimerTest, TicksOnceAnInterval) {
+  EXPECT_TRUE(timer.enabled());
+  EXPECT_EQ(timer.interval(), 1000u);
+  machine.advance(3500);
+  EXPECT_THAT(ticks, ElementsAre(1000, 2000, 3000));
+}
+
+TEST_F(TimerTest, ANewIntervalRestartsTheCount) {
+  machine.advance(600);
+  timer.setInterval(500);
+  machine.advance(1000);
+  EXPECT_THAT(ticks, ElementsAre(1100, 1600));
+}
+
+TEST_F(TimerTest, DisablingAndEnablingAgainRestartsTheCount) {
+  machine.advance(600);
+  timer.setEnabled(false);
+  machine.advance(600);
+  timer.setEnabled(true);
+  machine.advance(1000);
+  EXPECT_THAT(ticks, ElementsAre(2200));
+}
+
+TEST_F(TimerTest, ANewHandlerRestartsTheCount) {
+  machine.advance(600);
+  int other = 0;
+  timer.setOnTimer([&other](toolkit::Component&) { ++other; });
+  machine.advance(999);
+  EXPECT_EQ(other, 0);
+  machine.advance(1);
+  EXPECT_EQ(other, 1);
+}
+
+TEST_F(TimerTest, SettingTheCurrentValueChangesNothing) {
+  machine.advance(600);
+  timer.setInterval(1000);
+  timer.setEnabled(true);
+  machine.advance(400);
+  EXPECT_THAT(ticks, ElementsAre(1000));
+}
+
+TEST_F(TimerTest, NoTicksWhenDisabledWithIntervalZeroOrWithoutHandler) {
+  timer.setEnabled(false);
+  machine.advance(5000);
+  EXPECT_TRUE(ticks.empty());
+
+  timer.setInterval(0);
+  timer.setEnabled(true);
+  machine.advance(5000);
+  EXPECT_TRUE(ticks.empty());
+  EXPECT_EQ(machine.eventLoop.runningTimers(), 0u);
+
+  toolkit::Timer bare("Bare");
+  machine.advance(5000);
+  EXPECT_EQ(machine.eventLoop.runningTimers(), 0u) << "no handler, no system timer";
+}
+
+TEST_F(TimerTest, NoTimerLeftFailsWithTheToolkitsText) {
+  machine.eventLoop.setTimerLimit(1);
+  toolkit::Timer second("Timer2");
+  try {
+    second.setOnTimer([](toolkit::Component&) {});
+    FAIL() << "no error";
+  } catch (const toolkit::OutOfResourcesError& error) {
+    EXPECT_STREQ(error.what(), "Pas assez de timers disponibles");
+  }
+  EXPECT_TRUE(second.enabled());
+  machine.advance(1000);
+  EXPECT_THAT(ticks, ElementsAre(1000)) << "the running timer goes on";
+}
+
+TEST_F(TimerTest, RestartingARunningTimerAtTheLimitSucceeds) {
+  machine.eventLoop.setTimerLimit(1);
+  EXPECT_NO_THROW(timer.setInterval(300));
+  machine.advance(300);
+  EXPECT_THAT(ticks, ElementsAre(300));
+}
+
+TEST_F(TimerTest, AnErrorInATickIsShownAndTheTimerKeepsTicking) {
+  timer.setOnTimer([this](toolkit::Component&) {
+    ticks.push_back(machine.eventLoop.now());
+    throw toolkit::OutOfMemoryError();
+  });
+  machine.advance(3000);
+  EXPECT_EQ(ticks.size(), 3u);
+  ASSERT_EQ(machine.windows.messageBoxes.size(), 3u);
+  EXPECT_EQ(machine.windows.messageBoxes[0].text, "Mémoire insuffisante.");
+  EXPECT_EQ(machine.windows.messageBoxes[0].caption, "Tavorix");
+}
+
+TEST_F(TimerTest, AHandlerMayReplaceItselfWhileItRuns) {
+  int replaced = 0;
+  timer.setOnTimer([this, &replaced](toolkit::Component&) {
+    timer.setOnTimer([&replaced](toolkit::Component&) { ++replaced; });
+  });
+  machine.advance(2000);
+  EXPECT_EQ(replaced, 1);
+}
+
+}  // namespace
