@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "toolkit_fixture.h"
 
 namespace {
@@ -12,6 +14,10 @@ struct TextCase {
   const char* message;
   const char* shown;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << "[" << c.message << "]";
+}
 
 class ErrorBoxTextTest : public ::testing::TestWithParam<TextCase> {};
 

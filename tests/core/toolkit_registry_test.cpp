@@ -1,6 +1,8 @@
 // The registry object: key paths, the open key on failure, typed reads and writes, their errors.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -123,6 +125,15 @@ struct ReadCase {
   int value;          // when no error
   const char* error;  // "" for none
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << "type " << c.type << ", " << c.data.size() << " bytes, ";
+  if (*c.error == '\0') {
+    *os << "reads " << c.value;
+  } else {
+    *os << "fails";
+  }
+}
 
 class RegistryReadTest : public RegistryTest, public ::testing::WithParamInterface<ReadCase> {};
 

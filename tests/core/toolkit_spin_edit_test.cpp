@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 
 #include "toolkit_fixture.h"
@@ -31,6 +33,10 @@ struct ValueCase {
   int expected;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  *os << "[" << c.text << "]";
+}
+
 class SpinEditValueTest : public SpinEditTest, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(SpinEditValueTest, ReadsTheTextUnclampedOrTheLowerBound) {
@@ -56,6 +62,10 @@ struct SetValueCase {
   int value;
   const char* text;
 };
+
+void PrintTo(const SetValueCase& c, std::ostream* os) {
+  *os << c.value << " in " << c.minValue << ".." << c.maxValue;
+}
 
 class SpinEditSetValueTest : public SpinEditTest,
                              public ::testing::WithParamInterface<SetValueCase> {};
@@ -88,6 +98,10 @@ struct LeaveCase {
   int changes;
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+  *os << "[" << c.typed << "]";
+}
+
 class SpinEditLeaveTest : public SpinEditTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(SpinEditLeaveTest, LeavingWritesTheClampedValueBackWhenOutside) {
@@ -118,6 +132,10 @@ struct KeyCase {
   char32_t ch;
   bool accepted;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << "U+" << std::hex << unsigned{c.ch};
+}
 
 class SpinEditKeyTest : public SpinEditTest, public ::testing::WithParamInterface<KeyCase> {};
 
