@@ -13,7 +13,7 @@
 namespace {
 
 // 2026-03-01 12:00:00 UTC, so that time stamps are far from 0.
-constexpr std::int64_t kBaseTime = 134'167'536'000'000'000;
+constexpr std::int64_t kBaseTime = 134'168'400'000'000'000;
 constexpr std::int64_t kTicksPerMs = 10'000;
 
 const char* const kNoProcessor = "Unable to locate the \"Processor\" performance object";

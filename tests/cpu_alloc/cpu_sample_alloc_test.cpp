@@ -28,7 +28,7 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-constexpr std::int64_t kBaseTime = 134'167'536'000'000'000;
+constexpr std::int64_t kBaseTime = 134'168'400'000'000'000;  // 2026-03-01 12:00 UTC
 
 // Answers performance data queries from one prepared block, copying it as the system does,
 // without allocating on its own.

@@ -1,0 +1,133 @@
+// Performance data from /proc/stat: the Processor object with its idle time counter; no other
+// object or counter.
+#include "platform/linux/performance_data.h"
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <limits>
+
+#include "platform/common/perf_block_builder.h"
+#include "platform/registry.h"
+
+namespace linuxqt {
+
+namespace {
+
+constexpr std::int64_t kHundredNsPerSecond = 10'000'000;
+constexpr std::int64_t kUnixEpochAsFileTime = 116'444'736'000'000'000;
+constexpr int kIdleField = 3;  // after user, nice, system
+constexpr int kIowaitField = 4;
+
+bool parseNumber(std::string_view text, std::uint64_t& value) {
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && at == end;
+}
+
+// Idle plus iowait of one "cpu" line's figures, in 100-ns units.
+bool parseIdle(std::string_view figures, long ticksPerSecond, std::int64_t& idle) {
+  std::uint64_t ticks = 0;
+  int field = 0;
+  while (!figures.empty()) {
+    const std::size_t start = figures.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    figures.remove_prefix(start);
+    const std::size_t length = figures.find(' ');
+    std::uint64_t value = 0;
+    if (!parseNumber(figures.substr(0, length), value)) return false;
+    if (field == kIdleField || field == kIowaitField) {
+      if (value > std::numeric_limits<std::uint64_t>::max() - ticks) return false;
+      ticks += value;
+    }
+    ++field;
+    figures.remove_prefix(length == std::string_view::npos ? figures.size() : length);
+  }
+  // Kernels before 2.5.41 have no iowait; a line without idle is not a processor's.
+  if (field <= kIdleField) return false;
+  const auto hz = static_cast<std::uint64_t>(ticksPerSecond);
+  const std::uint64_t seconds = ticks / hz;
+  if (seconds >
+      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / kHundredNsPerSecond) -
+          1) {
+    return false;
+  }
+  idle = static_cast<std::int64_t>(seconds * kHundredNsPerSecond +
+                                   ticks % hz * kHundredNsPerSecond / hz);
+  return true;
+}
+
+bool isDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The whole of /proc/stat into text, whose capacity is kept from call to call.
+bool readProcStat(std::string& text) {
+  const int fd = ::open("/proc/stat", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  text.clear();
+  char chunk[4096];
+  ssize_t got = 0;
+  while ((got = ::read(fd, chunk, sizeof chunk)) > 0)
+    text.append(chunk, static_cast<std::size_t>(got));
+  ::close(fd);
+  return got == 0;
+}
+
+std::int64_t fileTimeNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return kUnixEpochAsFileTime + static_cast<std::int64_t>(now.tv_sec) * kHundredNsPerSecond +
+         now.tv_nsec / 100;
+}
+
+}  // namespace
+
+bool parseProcStatIdle(std::string_view procStat, long ticksPerSecond,
+                       std::vector<std::int64_t>& idle) {
+  if (ticksPerSecond <= 0) return false;
+  idle.clear();
+  std::int64_t total = 0;
+  bool haveTotal = false;
+  while (!procStat.empty()) {
+    const std::size_t end = procStat.find('\n');
+    const std::string_view line = procStat.substr(0, end);
+    procStat.remove_prefix(end == std::string_view::npos ? procStat.size() : end + 1);
+    if (!line.starts_with("cpu")) continue;
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) return false;
+    const std::string_view name = line.substr(3, space - 3);
+    std::int64_t value = 0;
+    if (!parseIdle(line.substr(space), ticksPerSecond, value)) return false;
+    if (name.empty()) {
+      if (haveTotal) return false;
+      total = value;
+      haveTotal = true;
+    } else if (isDigits(name)) {
+      idle.push_back(value);
+    } else {
+      return false;
+    }
+  }
+  if (!haveTotal || idle.empty()) return false;
+  idle.push_back(total);
+  return true;
+}
+
+long answerFromProcStat(std::string_view procStat, long ticksPerSecond, std::int64_t fileTime,
+                        std::uint32_t* type, std::uint8_t* data, std::uint32_t* size) {
+  static std::vector<std::int64_t> idle;
+  if (!parseProcStatIdle(procStat, ticksPerSecond, idle)) return platform::kErrorFileNotFound;
+  return platform::common::answerProcessorQuery(idle, fileTime, type, data, size);
+}
+
+long queryPerformanceData(const std::string&, std::uint32_t* type, std::uint8_t* data,
+                          std::uint32_t* size) {
+  static std::string procStat;
+  if (!readProcStat(procStat)) return platform::kErrorFileNotFound;
+  return answerFromProcStat(procStat, sysconf(_SC_CLK_TCK), fileTimeNow(), type, data, size);
+}
+
+}  // namespace linuxqt
