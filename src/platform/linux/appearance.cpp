@@ -1,0 +1,59 @@
+// Colours, fonts, images and cursors in Qt's terms; fonts are matched by fontconfig.
+#include "platform/linux/appearance.h"
+
+#include <QPixmap>
+#include <QStringList>
+
+namespace linuxqt {
+
+QColor toQColor(platform::Color color) {
+  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
+}
+
+QFont toQFont(const platform::Font& font) {
+  // Liberation Sans has Arial's metrics, the nearest to the bitmap face the layout was drawn in.
+  QStringList families{"Liberation Sans", "Arimo", "Arial", "Nimbus Sans", "DejaVu Sans"};
+  if (font.face != "MS Sans Serif" && !font.face.empty()) families.prepend(toQString(font.face));
+  QFont qfont;
+  qfont.setFamilies(families);
+  qfont.setStyleHint(QFont::SansSerif);
+  // A negative height is the em height, which is what a pixel size is.
+  const int pixels = font.height < 0 ? -font.height : font.height;
+  if (pixels > 0) qfont.setPixelSize(pixels);
+  qfont.setBold(font.bold);
+  qfont.setUnderline(font.underline);
+  return qfont;
+}
+
+QImage toQImage(const platform::Image& image) {
+  const auto expected =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  if (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected) return {};
+  QImage result(image.width, image.height, QImage::Format_ARGB32);
+  for (int y = 0; y < image.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+    for (int x = 0; x < image.width; ++x) line[x] = image.at(x, y);
+  }
+  return result;
+}
+
+QIcon toQIcon(const platform::Image& image) {
+  const QImage qimage = toQImage(image);
+  if (qimage.isNull()) return {};
+  return QIcon(QPixmap::fromImage(qimage));
+}
+
+Qt::CursorShape toCursorShape(platform::Cursor cursor) {
+  switch (cursor) {
+    case platform::Cursor::HandPoint:
+      return Qt::PointingHandCursor;
+    case platform::Cursor::Help:
+      return Qt::WhatsThisCursor;
+    case platform::Cursor::Default:
+      break;
+  }
+  return Qt::ArrowCursor;
+}
+
+}  // namespace linuxqt

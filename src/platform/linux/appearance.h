@@ -1,0 +1,26 @@
+// Conversions of the platform's plain values (colours, fonts, images, cursors) to Qt's.
+#pragma once
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QString>
+#include <string>
+
+#include "platform/types.h"
+
+namespace linuxqt {
+
+QColor toQColor(platform::Color color);
+// "MS Sans Serif" and other faces this machine lacks fall back to a sans face of similar width.
+QFont toQFont(const platform::Font& font);
+QImage toQImage(const platform::Image& image);
+QIcon toQIcon(const platform::Image& image);
+Qt::CursorShape toCursorShape(platform::Cursor cursor);
+inline QString toQString(const std::string& text) {
+  return QString::fromUtf8(text);
+}
+
+}  // namespace linuxqt

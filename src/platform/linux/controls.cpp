@@ -1,0 +1,202 @@
+// Panels (sunken bevels, own colour), labels (clickable), push buttons and check boxes. Tab order
+// is left to Qt's creation order.
+#include "platform/linux/controls.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "platform/linux/appearance.h"
+
+namespace linuxqt {
+
+bool EnterReporter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      listener_.nativeKeyDown(platform::Key::Enter);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void paintTextColor(QWidget& widget, platform::Color color) {
+  QPalette palette = widget.palette();
+  const QColor qcolor = toQColor(color);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::WindowText, qcolor);
+    palette.setColor(group, QPalette::ButtonText, qcolor);
+    palette.setColor(group, QPalette::Text, qcolor);
+  }
+  widget.setPalette(palette);
+}
+
+WidgetPeer::WidgetPeer(QWidget* widget, const platform::ControlSpec& spec, int hintHidePause)
+    : widget_(widget) {
+  widget->setObjectName(toQString(spec.name));
+  widget->setGeometry(spec.bounds.left, spec.bounds.top, spec.bounds.width, spec.bounds.height);
+  widget->setFont(toQFont(spec.font));
+  paintTextColor(*widget, spec.font.color);
+  widget->setCursor(toCursorShape(spec.cursor));
+  if (spec.hasBackground) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, toQColor(spec.background));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+  }
+  if (spec.showHint && !spec.hint.empty()) {
+    widget->setToolTip(toQString(spec.hint));
+    widget->setToolTipDuration(hintHidePause);
+  }
+  widget->setEnabled(spec.enabled);
+  widget->setVisible(spec.visible);
+}
+
+WidgetPeer::~WidgetPeer() {
+  delete widget_.data();
+}
+
+void WidgetPeer::setText(const std::string& text) {
+  if (widget_) showText(toQString(text));
+}
+
+void WidgetPeer::showText(const QString&) {}
+
+void WidgetPeer::setChecked(bool checked) {
+  if (widget_) showChecked(checked);
+}
+
+void WidgetPeer::setEnabled(bool enabled) {
+  if (widget_) widget_->setEnabled(enabled);
+}
+
+void WidgetPeer::setVisible(bool visible) {
+  if (widget_) widget_->setVisible(visible);
+}
+
+void WidgetPeer::setFontColor(platform::Color color) {
+  if (widget_) paintTextColor(*widget_, color);
+}
+
+namespace {
+
+class PanelPeer : public WidgetPeer {
+ public:
+  PanelPeer(QWidget* parent, const platform::ControlSpec& spec, int hintHidePause)
+      : WidgetPeer(makeFrame(parent, spec), spec, hintHidePause) {}
+
+ private:
+  static QFrame* makeFrame(QWidget* parent, const platform::ControlSpec& spec) {
+    auto* frame = new QFrame(parent);
+    // Inner and outer bevel lowered: two sunken lines.
+    frame->setFrameStyle(QFrame::Panel | (spec.lowered ? QFrame::Sunken : QFrame::Raised));
+    frame->setLineWidth(2);
+    return frame;
+  }
+};
+
+class ClickableLabel : public QLabel {
+ public:
+  ClickableLabel(QWidget* parent, platform::ControlListener& listener)
+      : QLabel(parent), listener_(listener) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+      listener_.nativeClick();
+    }
+  }
+
+ private:
+  platform::ControlListener& listener_;
+};
+
+class LabelPeer : public WidgetPeer {
+ public:
+  LabelPeer(ClickableLabel* label, const platform::ControlSpec& spec, int hintHidePause)
+      : WidgetPeer(label, spec, hintHidePause), label_(label) {
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(toQString(spec.text));
+  }
+
+ protected:
+  void showText(const QString& text) override {
+    if (label_->text() != text) label_->setText(text);
+  }
+
+ private:
+  ClickableLabel* label_;
+};
+
+class ButtonPeer : public WidgetPeer {
+ public:
+  ButtonPeer(QPushButton* button, const platform::ControlSpec& spec,
+             platform::ControlListener& listener, int hintHidePause)
+      : WidgetPeer(button, spec, hintHidePause), button_(button) {
+    button->setText(toQString(spec.text));
+    button->setDefault(spec.isDefault);
+    button->setAutoDefault(false);
+    button->installEventFilter(new EnterReporter(button, listener));
+    QObject::connect(button, &QPushButton::clicked, [&listener] { listener.nativeClick(); });
+  }
+
+ protected:
+  void showText(const QString& text) override {
+    if (button_->text() != text) button_->setText(text);
+  }
+
+ private:
+  QPushButton* button_;
+};
+
+class CheckBoxPeer : public WidgetPeer {
+ public:
+  CheckBoxPeer(QCheckBox* box, const platform::ControlSpec& spec,
+               platform::ControlListener& listener, int hintHidePause)
+      : WidgetPeer(box, spec, hintHidePause), box_(box) {
+    box->setText(toQString(spec.text));
+    box->setChecked(spec.checked);
+    box->installEventFilter(new EnterReporter(box, listener));
+    // Only the user's clicks: a state set from code is the toolkit's own doing.
+    QObject::connect(box, &QCheckBox::clicked, [&listener] { listener.nativeClick(); });
+  }
+
+ protected:
+  void showText(const QString& text) override {
+    if (box_->text() != text) box_->setText(text);
+  }
+  void showChecked(bool checked) override { box_->setChecked(checked); }
+
+ private:
+  QCheckBox* box_;
+};
+
+}  // namespace
+
+std::unique_ptr<WidgetPeer> makePanel(QWidget* parent, const platform::ControlSpec& spec,
+                                      int hintHidePause) {
+  return std::make_unique<PanelPeer>(parent, spec, hintHidePause);
+}
+
+std::unique_ptr<WidgetPeer> makeLabel(QWidget* parent, const platform::ControlSpec& spec,
+                                      platform::ControlListener& listener, int hintHidePause) {
+  return std::make_unique<LabelPeer>(new ClickableLabel(parent, listener), spec, hintHidePause);
+}
+
+std::unique_ptr<WidgetPeer> makeButton(QWidget* parent, const platform::ControlSpec& spec,
+                                       platform::ControlListener& listener, int hintHidePause) {
+  return std::make_unique<ButtonPeer>(new QPushButton(parent), spec, listener, hintHidePause);
+}
+
+std::unique_ptr<WidgetPeer> makeCheckBox(QWidget* parent, const platform::ControlSpec& spec,
+                                         platform::ControlListener& listener, int hintHidePause) {
+  return std::make_unique<CheckBoxPeer>(new QCheckBox(parent), spec, listener, hintHidePause);
+}
+
+}  // namespace linuxqt

@@ -1,0 +1,62 @@
+// The control peers: panel, label, push button and check box on Qt widgets. The spin field has
+// its own file.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/windowing.h"
+
+namespace linuxqt {
+
+// Reports Enter in a control to the toolkit (which presses the default button) and eats it.
+class EnterReporter : public QObject {
+ public:
+  EnterReporter(QObject* parent, platform::ControlListener& listener)
+      : QObject(parent), listener_(listener) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  platform::ControlListener& listener_;
+};
+
+// What every control peer shares: the widget, placed and dressed from its spec.
+class WidgetPeer : public platform::ControlPeer {
+ public:
+  ~WidgetPeer() override;
+  void setText(const std::string& text) override;
+  void setChecked(bool checked) override;
+  void setEnabled(bool enabled) override;
+  void setVisible(bool visible) override;
+  void setFontColor(platform::Color color) override;
+  platform::NativeHandle handle() const override { return widget_.data(); }
+
+  // Where the children of this control sit.
+  QWidget* widget() const { return widget_; }
+
+ protected:
+  // Takes the widget over (it already has its Qt parent) and applies the spec to it.
+  WidgetPeer(QWidget* widget, const platform::ControlSpec& spec, int hintHidePause);
+  virtual void showText(const QString& text);
+  virtual void showChecked(bool) {}
+
+ private:
+  QPointer<QWidget> widget_;
+};
+
+std::unique_ptr<WidgetPeer> makePanel(QWidget* parent, const platform::ControlSpec& spec,
+                                      int hintHidePause);
+std::unique_ptr<WidgetPeer> makeLabel(QWidget* parent, const platform::ControlSpec& spec,
+                                      platform::ControlListener& listener, int hintHidePause);
+std::unique_ptr<WidgetPeer> makeButton(QWidget* parent, const platform::ControlSpec& spec,
+                                       platform::ControlListener& listener, int hintHidePause);
+std::unique_ptr<WidgetPeer> makeCheckBox(QWidget* parent, const platform::ControlSpec& spec,
+                                         platform::ControlListener& listener, int hintHidePause);
+
+// The colour roles a control's text is drawn in.
+void paintTextColor(QWidget& widget, platform::Color color);
+
+}  // namespace linuxqt

@@ -1,0 +1,87 @@
+// The main form's window: caption, icon, fixed client size, single border without maximise,
+// close and move reported to the toolkit. Minimising is left to the window manager.
+#include "platform/linux/form.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMoveEvent>
+
+#include "platform/linux/appearance.h"
+#include "platform/linux/windowing.h"
+
+namespace linuxqt {
+
+namespace {
+
+constexpr Qt::WindowFlags kSingleBorder = Qt::Window | Qt::CustomizeWindowHint |
+                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+}  // namespace
+
+FormWindow::FormWindow(const platform::FormSpec& spec, platform::FormListener& listener)
+    : QMainWindow(nullptr, kSingleBorder), listener_(listener), client_(new QWidget(this)) {
+  setObjectName(toQString(spec.name));
+  setWindowTitle(toQString(spec.caption));
+  setFont(toQFont(spec.font));
+  const QIcon icon = toQIcon(spec.icon);
+  if (!icon.isNull()) setWindowIcon(icon);
+  client_->setFixedSize(spec.clientWidth, spec.clientHeight);
+  // Its own native window, so that the client area can be measured from outside like any other.
+  client_->setAttribute(Qt::WA_NativeWindow);
+  setCentralWidget(client_);
+  // The window follows the client area and the menu bar, and the user cannot resize it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  moveTo(QPoint(spec.position.x, spec.position.y));
+}
+
+void FormWindow::moveTo(QPoint topLeft) {
+  lastPos_ = topLeft;
+  move(topLeft);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  // The toolkit decides whether the form closes; it hides or destroys the window itself.
+  event->ignore();
+  listener_.nativeCloseRequested();
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (pos() == lastPos_) return;
+  lastPos_ = pos();
+  listener_.nativeMoved({lastPos_.x(), lastPos_.y()});
+}
+
+LinuxFormPeer::LinuxFormPeer(LinuxWindowing& windowing, const platform::FormSpec& spec,
+                             platform::FormListener& listener)
+    : windowing_(windowing), window_(new FormWindow(spec, listener)) {
+  // The native window exists from now on, hidden until the toolkit shows it.
+  handle_ = reinterpret_cast<platform::NativeHandle>(window_->winId());
+}
+
+LinuxFormPeer::~LinuxFormPeer() {
+  windowing_.forgetForm(handle_);
+  delete window_.data();
+}
+
+void LinuxFormPeer::setCaption(const std::string& caption) {
+  if (window_) window_->setWindowTitle(toQString(caption));
+}
+
+void LinuxFormPeer::setPosition(platform::Point topLeft) {
+  if (window_) window_->moveTo(QPoint(topLeft.x, topLeft.y));
+}
+
+void LinuxFormPeer::setVisible(bool visible) {
+  if (!window_) return;
+  if (!visible) {
+    window_->hide();
+    return;
+  }
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+}  // namespace linuxqt

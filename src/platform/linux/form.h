@@ -1,0 +1,50 @@
+// The form peer: a top-level window of fixed client size, with the menu bar above the client area.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "platform/windowing.h"
+
+namespace linuxqt {
+
+class LinuxWindowing;
+
+class FormWindow : public QMainWindow {
+ public:
+  FormWindow(const platform::FormSpec& spec, platform::FormListener& listener);
+
+  // Where the controls without a panel sit: exactly the form's client area.
+  QWidget* clientArea() const { return client_; }
+  void moveTo(QPoint topLeft);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  platform::FormListener& listener_;
+  QWidget* client_;
+  QPoint lastPos_;
+};
+
+class LinuxFormPeer : public platform::FormPeer {
+ public:
+  LinuxFormPeer(LinuxWindowing& windowing, const platform::FormSpec& spec,
+                platform::FormListener& listener);
+  ~LinuxFormPeer() override;
+
+  void setCaption(const std::string& caption) override;
+  void setPosition(platform::Point topLeft) override;
+  void setVisible(bool visible) override;
+  platform::NativeHandle handle() const override { return handle_; }
+
+  FormWindow* window() const { return window_; }
+
+ private:
+  LinuxWindowing& windowing_;
+  QPointer<FormWindow> window_;
+  platform::NativeHandle handle_ = nullptr;
+};
+
+}  // namespace linuxqt

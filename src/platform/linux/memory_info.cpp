@@ -1,0 +1,89 @@
+// Memory status from /proc/meminfo; the process's virtual address space figures are left at 0.
+#include "platform/linux/memory_info.h"
+
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+namespace linuxqt {
+
+namespace {
+
+constexpr std::string_view kSource = "/proc/meminfo";
+
+[[noreturn]] void fail(std::string_view field, std::string_view problem) {
+  throw std::runtime_error(std::string(kSource) + ": " + std::string(field) + " " +
+                           std::string(problem));
+}
+
+// "   12345 kB" to a byte count.
+std::uint64_t bytesOf(std::string_view field, std::string_view rest) {
+  const auto first = rest.find_first_not_of(' ');
+  if (first == std::string_view::npos) fail(field, "has no value");
+  rest.remove_prefix(first);
+  std::uint64_t kib = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), kib);
+  if (error != std::errc{} || end == rest.data()) fail(field, "is not a number");
+  if (std::string_view(end, static_cast<std::size_t>(rest.data() + rest.size() - end)) != " kB") {
+    fail(field, "is not in kB");
+  }
+  if (kib > std::numeric_limits<std::uint64_t>::max() / 1024) fail(field, "is too large");
+  return kib * 1024;
+}
+
+}  // namespace
+
+platform::MemoryStatus parseMeminfo(std::string_view text) {
+  static const std::string_view kFields[] = {"MemTotal", "MemAvailable", "SwapTotal", "SwapFree"};
+  std::map<std::string_view, std::uint64_t> found;
+  while (!text.empty()) {
+    const auto newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view name = line.substr(0, colon);
+    for (std::string_view wanted : kFields) {
+      if (name != wanted) continue;
+      if (found.count(wanted) != 0) fail(wanted, "appears twice");
+      found[wanted] = bytesOf(wanted, line.substr(colon + 1));
+    }
+  }
+  for (std::string_view required : {kFields[0], kFields[1]}) {
+    if (found.count(required) == 0) fail(required, "is missing");
+  }
+  platform::MemoryStatus status;
+  status.totalPhys = found["MemTotal"];
+  status.availPhys = found["MemAvailable"];
+  const std::uint64_t swapTotal = found["SwapTotal"];
+  const std::uint64_t swapFree = found["SwapFree"];
+  if (status.totalPhys == 0) fail("MemTotal", "is 0");
+  if (status.availPhys > status.totalPhys) fail("MemAvailable", "exceeds MemTotal");
+  if (swapFree > swapTotal) fail("SwapFree", "exceeds SwapTotal");
+  if (swapTotal > std::numeric_limits<std::uint64_t>::max() - status.totalPhys) {
+    fail("SwapTotal", "is too large");
+  }
+  const std::uint64_t used = status.totalPhys - status.availPhys;
+  // Rounded to the nearest percent without overflowing for any 64-bit count.
+  status.memoryLoad = static_cast<std::uint32_t>(
+      (static_cast<long double>(used) * 100 / static_cast<long double>(status.totalPhys)) + 0.5L);
+  status.totalPageFile = status.totalPhys + swapTotal;
+  status.availPageFile = status.availPhys + swapFree;
+  return status;
+}
+
+platform::MemoryStatus LinuxMemoryInfo::memoryStatus() {
+  std::ifstream file(path_);
+  // /proc files tell no size: read to the end.
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file.good() && !file.eof()) throw std::runtime_error("cannot read " + path_);
+  if (text.empty()) throw std::runtime_error("cannot read " + path_);
+  return parseMeminfo(text);
+}
+
+}  // namespace linuxqt

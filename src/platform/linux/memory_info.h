@@ -1,0 +1,24 @@
+// The memory status from /proc/meminfo.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/memory.h"
+
+namespace linuxqt {
+
+// total = MemTotal, available = MemAvailable, the page file = memory plus swap. Throws
+// std::runtime_error naming the field for a text that lacks a field or holds a bad one.
+platform::MemoryStatus parseMeminfo(std::string_view text);
+
+class LinuxMemoryInfo : public platform::MemoryInfo {
+ public:
+  explicit LinuxMemoryInfo(std::string path = "/proc/meminfo") : path_(std::move(path)) {}
+  platform::MemoryStatus memoryStatus() override;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace linuxqt

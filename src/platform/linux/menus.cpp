@@ -1,0 +1,113 @@
+// Menu bar and pop-up menu: captions with mnemonics, check marks, greying, the default item in
+// bold, 16 x 16 pictures. The chosen item is reported once the menu has closed.
+#include "platform/linux/menus.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <map>
+
+#include "platform/linux/appearance.h"
+
+namespace linuxqt {
+
+namespace {
+
+void showItem(QAction& action, const platform::MenuItemSpec& item) {
+  action.setText(toQString(item.caption));
+  // Only a marked item is checkable, so that unmarked ones show no empty box.
+  action.setCheckable(item.checked);
+  action.setChecked(item.checked);
+  action.setEnabled(item.enabled);
+  QFont font = action.font();
+  font.setBold(item.isDefault);
+  action.setFont(font);
+  action.setIcon(toQIcon(item.bitmap));
+}
+
+class QtMenuPeer : public platform::MenuPeer {
+ public:
+  explicit QtMenuPeer(platform::MenuListener& listener) : listener_(listener) {}
+  ~QtMenuPeer() override { delete root_.data(); }
+
+  void updateItem(const platform::MenuItemSpec& item) override {
+    auto it = actions_.find(item.id);
+    if (it != actions_.end() && it->second) showItem(*it->second, item);
+  }
+
+  void popup(platform::Point screen) override {
+    auto* menu = qobject_cast<QMenu*>(root_.data());
+    if (menu == nullptr) return;
+    QAction* chosen = menu->exec(QPoint(screen.x, screen.y));
+    if (chosen == nullptr) return;
+    for (const auto& [id, action] : actions_) {
+      if (action == chosen) {
+        listener_.nativeItemChosen(id);
+        return;
+      }
+    }
+  }
+
+  // Adds the items to a menu or menu bar; reportTriggers is for the bar, whose choices come as
+  // signals rather than as the result of exec.
+  void fill(QWidget& into, const std::vector<platform::MenuItemSpec>& items, bool reportTriggers) {
+    for (const auto& item : items) {
+      if (item.caption == "-") {
+        if (auto* menu = qobject_cast<QMenu*>(&into)) menu->addSeparator();
+        continue;
+      }
+      QAction* action = nullptr;
+      if (!item.children.empty()) {
+        auto* sub = new QMenu(toQString(item.caption), &into);
+        fill(*sub, item.children, reportTriggers);
+        action = sub->menuAction();
+        into.addAction(action);
+      } else {
+        action = new QAction(&into);
+        into.addAction(action);
+        if (reportTriggers) {
+          const int id = item.id;
+          // Queued, so that the menu has closed before the handler runs.
+          QObject::connect(
+              action, &QAction::triggered, action, [this, id] { listener_.nativeItemChosen(id); },
+              Qt::QueuedConnection);
+        }
+      }
+      showItem(*action, item);
+      actions_[item.id] = action;
+    }
+  }
+
+  void setRoot(QWidget* root) { root_ = root; }
+
+ private:
+  platform::MenuListener& listener_;
+  QPointer<QWidget> root_;
+  std::map<int, QPointer<QAction>> actions_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::MenuPeer> makeMenuBar(QMainWindow& window,
+                                                const std::vector<platform::MenuItemSpec>& items,
+                                                platform::MenuListener& listener) {
+  auto peer = std::make_unique<QtMenuPeer>(listener);
+  auto* bar = new QMenuBar(&window);
+  peer->fill(*bar, items, true);
+  window.setMenuBar(bar);
+  peer->setRoot(bar);
+  return peer;
+}
+
+std::unique_ptr<platform::MenuPeer> makePopupMenu(const std::vector<platform::MenuItemSpec>& items,
+                                                  platform::MenuListener& listener) {
+  auto peer = std::make_unique<QtMenuPeer>(listener);
+  auto* menu = new QMenu;
+  peer->fill(*menu, items, false);
+  peer->setRoot(menu);
+  return peer;
+}
+
+}  // namespace linuxqt

@@ -1,0 +1,118 @@
+// The Linux platform: Qt for the windows, the tray and the loop, /proc for the figures, a hive
+// file for the registry. Refuses to start without a display rather than let Qt abort.
+#include <xcb/xcb.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/linux/event_loop.h"
+#include "platform/linux/hive.h"
+#include "platform/linux/memory_info.h"
+#include "platform/linux/registry.h"
+#include "platform/linux/session.h"
+#include "platform/linux/shell.h"
+#include "platform/linux/system.h"
+#include "platform/linux/tray.h"
+#include "platform/linux/virtual_memory.h"
+#include "platform/linux/windowing.h"
+#include "platform/platform.h"
+
+namespace linuxqt {
+
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Throws when Qt would find no display to open. A platform chosen by hand other than X (the
+// offscreen one, say) is taken as it is.
+void checkDisplay() {
+  const std::string chosen = environment("QT_QPA_PLATFORM");
+  if (!chosen.empty() && !chosen.starts_with("xcb")) return;
+  const std::string display = environment("DISPLAY");
+  if (display.empty()) {
+    if (chosen.empty() && !environment("WAYLAND_DISPLAY").empty()) return;
+    throw std::runtime_error("no display: DISPLAY is not set");
+  }
+  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+  const int error = xcb_connection_has_error(connection);
+  xcb_disconnect(connection);
+  if (error != 0) throw std::runtime_error("cannot open the display " + display);
+}
+
+// Should Qt still fail to start, its fatal message becomes our one line and status 1.
+QtMessageHandler previousHandler = nullptr;
+
+void startupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    const std::string text = message.section('\n', 0, 0).toStdString();
+    std::fprintf(stderr, "tavorix: %s\n", text.c_str());
+    std::_Exit(1);
+  }
+  if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
+std::unique_ptr<QApplication> startQt() {
+  checkDisplay();
+  // The program reads no command line; Qt gets only the program's name.
+  static int argc = 1;
+  static char name[] = "tavorix";
+  static char* argv[] = {name, nullptr};
+  previousHandler = qInstallMessageHandler(startupMessage);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previousHandler);
+  // The main window is hidden most of the time: closing a message box must not end the program.
+  application->setQuitOnLastWindowClosed(false);
+  return application;
+}
+
+class LinuxPlatform : public platform::Platform {
+ public:
+  LinuxPlatform()
+      : application_(startQt()),
+        tray_(windowing_),
+        registry_(defaultHivePath()),
+        session_(windowing_, loop_) {}
+
+  platform::EventLoop& loop() override { return loop_; }
+  platform::Windowing& windowing() override { return windowing_; }
+  platform::Tray& tray() override { return tray_; }
+  platform::MemoryInfo& memory() override { return memory_; }
+  platform::VirtualMemory& virtualMemory() override { return virtualMemory_; }
+  platform::Registry& registry() override { return registry_; }
+  platform::System& system() override { return system_; }
+  platform::Shell& shell() override { return shell_; }
+
+ private:
+  // First made, last gone: every Qt object below needs it.
+  std::unique_ptr<QApplication> application_;
+  LinuxEventLoop loop_;
+  LinuxWindowing windowing_;
+  LinuxTray tray_;
+  LinuxMemoryInfo memory_;
+  linuxbackend::LinuxVirtualMemory virtualMemory_;
+  LinuxRegistry registry_;
+  LinuxSystem system_;
+  LinuxShell shell_;
+  SessionWatch session_;
+};
+
+}  // namespace
+
+}  // namespace linuxqt
+
+namespace platform {
+
+std::unique_ptr<Platform> createNativePlatform() {
+  return std::make_unique<linuxqt::LinuxPlatform>();
+}
+
+}  // namespace platform

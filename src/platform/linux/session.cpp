@@ -1,0 +1,78 @@
+// SIGTERM, SIGINT and SIGHUP through a self-pipe (the handler only writes a byte), and Qt's
+// session manager's commit request; session save and restore are left out.
+#include "platform/linux/session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+
+#include "platform/linux/windowing.h"
+
+namespace linuxqt {
+
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+volatile sig_atomic_t signalPipe = -1;
+
+extern "C" void onSignal(int number) {
+  const int saved = errno;
+  const auto byte = static_cast<unsigned char>(number);
+  if (signalPipe >= 0) (void)!::write(signalPipe, &byte, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+SessionWatch::SessionWatch(LinuxWindowing& windowing, platform::EventLoop& loop)
+    : windowing_(windowing), loop_(loop) {
+  if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::runtime_error("cannot watch for termination signals: no pipe");
+  }
+  signalPipe = pipe_[1];
+  struct sigaction action = {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int number : kSignals) ::sigaction(number, &action, nullptr);
+  notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
+  connect(notifier_.get(), &QSocketNotifier::activated, this, &SessionWatch::signalArrived);
+  connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &SessionWatch::commitData,
+          Qt::DirectConnection);
+}
+
+SessionWatch::~SessionWatch() {
+  for (int number : kSignals) ::signal(number, SIG_DFL);
+  signalPipe = -1;
+  notifier_.reset();
+  ::close(pipe_[0]);
+  ::close(pipe_[1]);
+}
+
+void SessionWatch::signalArrived() {
+  unsigned char bytes[64];
+  bool any = false;
+  while (::read(pipe_[0], bytes, sizeof bytes) > 0) any = true;
+  if (!any) return;
+  // Closed as by its title-bar button: the settings are saved and the program ends with 0.
+  if (platform::FormListener* form = windowing_.mainFormListener()) {
+    form->nativeCloseRequested();
+  } else {
+    loop_.quit();
+  }
+}
+
+void SessionWatch::commitData(QSessionManager& manager) {
+  platform::FormListener* form = windowing_.mainFormListener();
+  if (form != nullptr && !form->nativeQueryEndSession() && manager.allowsInteraction()) {
+    manager.cancel();
+  }
+}
+
+}  // namespace linuxqt

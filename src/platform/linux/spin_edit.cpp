@@ -1,0 +1,122 @@
+// Spin field on a QLineEdit with two QToolButtons; no QSpinBox, whose own clamping would fight
+// the toolkit's.
+#include "platform/linux/spin_edit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "platform/linux/appearance.h"
+
+namespace linuxqt {
+
+namespace {
+
+constexpr int kButtonWidth = 15;
+constexpr int kInset = 2;  // the edit's frame
+
+// Asks the toolkit about each typed character before the edit sees it.
+class KeyFilter : public QObject {
+ public:
+  KeyFilter(QObject* parent, platform::ControlListener& listener)
+      : QObject(parent), listener_(listener) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      // Another window or a menu taking the focus is no leaving of the field.
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        listener_.nativeFocusLost();
+      }
+    }
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        listener_.nativeKeyDown(platform::Key::Enter);
+        return true;
+      case Qt::Key_Up:
+        listener_.nativeKeyDown(platform::Key::Up);
+        return true;
+      case Qt::Key_Down:
+        listener_.nativeKeyDown(platform::Key::Down);
+        return true;
+      default:
+        break;
+    }
+    const QString text = key->text();
+    if (text.isEmpty()) return false;
+    for (const char32_t ch : text.toUcs4()) {
+      if (!listener_.nativeCharTyped(ch)) return true;  // refused: the edit never sees it
+    }
+    return false;
+  }
+
+ private:
+  platform::ControlListener& listener_;
+};
+
+class SpinEditPeer : public WidgetPeer {
+ public:
+  SpinEditPeer(QWidget* box, const platform::ControlSpec& spec, platform::ControlListener& listener,
+               int hintHidePause)
+      : WidgetPeer(box, spec, hintHidePause), edit_(new QLineEdit(box)) {
+    const int width = spec.bounds.width;
+    const int height = spec.bounds.height;
+    edit_->setGeometry(0, 0, width, height);
+    edit_->setTextMargins(0, 0, kButtonWidth, 0);
+    if (spec.maxLength > 0) edit_->setMaxLength(spec.maxLength);
+    edit_->setText(toQString(spec.text));
+    edit_->installEventFilter(new KeyFilter(edit_, listener));
+    box->setFocusProxy(edit_);
+    QObject::connect(edit_, &QLineEdit::textChanged, [this, &listener](const QString& text) {
+      if (!settingText_) listener.nativeTextEdited(text.toStdString());
+    });
+
+    const int buttonHeight = (height - 2 * kInset) / 2;
+    const int left = width - kInset - kButtonWidth;
+    addArrow(box, listener, Qt::UpArrow, +1, QRect(left, kInset, kButtonWidth, buttonHeight));
+    addArrow(box, listener, Qt::DownArrow, -1,
+             QRect(left, kInset + buttonHeight, kButtonWidth, height - 2 * kInset - buttonHeight));
+  }
+
+ protected:
+  void showText(const QString& text) override {
+    // The same text again must not move the caret or drop the selection.
+    if (edit_->text() == text) return;
+    settingText_ = true;
+    edit_->setText(text);
+    settingText_ = false;
+  }
+
+ private:
+  void addArrow(QWidget* box, platform::ControlListener& listener, Qt::ArrowType arrow, int step,
+                QRect place) {
+    auto* button = new QToolButton(box);
+    button->setArrowType(arrow);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(place);
+    button->setIconSize(QSize(6, 4));
+    QObject::connect(button, &QToolButton::pressed, [this, &listener, step] {
+      edit_->setFocus(Qt::MouseFocusReason);
+      listener.nativeSpinButton(step, true);
+    });
+    QObject::connect(button, &QToolButton::released,
+                     [&listener, step] { listener.nativeSpinButton(step, false); });
+  }
+
+  QLineEdit* edit_;
+  bool settingText_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<WidgetPeer> makeSpinEdit(QWidget* parent, const platform::ControlSpec& spec,
+                                         platform::ControlListener& listener, int hintHidePause) {
+  return std::make_unique<SpinEditPeer>(new QWidget(parent), spec, listener, hintHidePause);
+}
+
+}  // namespace linuxqt
