@@ -1,0 +1,108 @@
+// Win32 event loop: GetMessage/DispatchMessage and SetTimer; no idle processing, no accelerators.
+#include "platform/win32/event_loop.h"
+
+#include <stdexcept>
+
+#include "platform/win32/shield.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t kTimerWindowClass[] = L"TavorixTimers";
+
+}  // namespace
+
+class Win32TimerPeer : public platform::TimerPeer {
+ public:
+  Win32TimerPeer(Win32EventLoop& loop, std::function<void()> tick)
+      : loop_(loop), id_(loop.nextTimerId_++) {
+    state_.tick = std::move(tick);
+    loop_.timers_[id_] = &state_;
+  }
+  ~Win32TimerPeer() override {
+    stop();
+    loop_.timers_.erase(id_);
+  }
+
+  bool start(unsigned intervalMs) override {
+    // Setting an existing timer again restarts its count.
+    running_ = SetTimer(loop_.timerWindow_.get(), id_, intervalMs, nullptr) != 0;
+    return running_;
+  }
+  void stop() override {
+    if (running_) KillTimer(loop_.timerWindow_.get(), id_);
+    running_ = false;
+  }
+
+ private:
+  Win32EventLoop& loop_;
+  UINT_PTR id_;
+  Win32EventLoop::TimerState state_;
+  bool running_ = false;
+};
+
+Win32EventLoop::Win32EventLoop() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &Win32EventLoop::windowProc;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = kTimerWindowClass;
+  RegisterClassExW(&windowClass);
+  timerWindow_.reset(CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                     nullptr, instance, nullptr));
+  if (!timerWindow_) throw std::runtime_error("cannot create the timer window");
+  SetWindowLongPtrW(timerWindow_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Win32EventLoop::~Win32EventLoop() {
+  SetWindowLongPtrW(timerWindow_.get(), GWLP_USERDATA, 0);
+}
+
+void Win32EventLoop::run() {
+  quitRequested_ = false;
+  MSG message;
+  while (!quitRequested_) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0 || got == -1) break;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    rethrowKept();
+  }
+}
+
+void Win32EventLoop::quit() {
+  quitRequested_ = true;
+  // Also ends a modal loop (a message box) that is open at the time.
+  PostQuitMessage(0);
+}
+
+std::unique_ptr<platform::TimerPeer> Win32EventLoop::createTimer(std::function<void()> tick) {
+  return std::make_unique<Win32TimerPeer>(*this, std::move(tick));
+}
+
+void Win32EventLoop::timerDue(UINT_PTR id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  TimerState& state = *it->second;
+  // A modal box opened by the tick dispatches this timer too; it must not run inside itself.
+  if (state.ticking) return;
+  state.ticking = true;
+  shielded([&state] { state.tick(); });
+  // The tick may have destroyed its own timer.
+  auto after = timers_.find(id);
+  if (after != timers_.end() && after->second == &state) state.ticking = false;
+}
+
+LRESULT CALLBACK Win32EventLoop::windowProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  if (message == WM_TIMER) {
+    auto* loop = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (loop != nullptr) loop->timerDue(wParam);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace win32

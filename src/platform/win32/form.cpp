@@ -1,0 +1,218 @@
+// Form peer: caption, place, visibility, the menu bar, hints, and the messages the toolkit hears
+// of (close, end of session, move, the tray callback, a new taskbar); no resizing, no MDI.
+#include "platform/win32/form.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "platform/win32/icon.h"
+#include "platform/win32/menu.h"
+#include "platform/win32/shield.h"
+#include "platform/win32/text.h"
+#include "platform/win32/tray.h"
+#include "platform/win32/windowing.h"
+
+namespace win32 {
+
+namespace {
+
+// A single border, the system menu and the minimise box; no maximise, no sizing.
+constexpr DWORD kFormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+
+}  // namespace
+
+Win32Form::Win32Form(Win32Windowing& windowing, const platform::FormSpec& spec,
+                     platform::FormListener& listener)
+    : windowing_(windowing),
+      listener_(listener),
+      clientWidth_(spec.clientWidth),
+      clientHeight_(spec.clientHeight) {
+  RECT frame = {0, 0, spec.clientWidth, spec.clientHeight};
+  AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+  const std::wstring caption = toWide(spec.caption);
+  // Never WS_VISIBLE: the toolkit shows the form when it is asked to.
+  // The window procedure takes ownership of the handle as the window is made.
+  CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, spec.position.x,
+                  spec.position.y, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                  nullptr, GetModuleHandleW(nullptr), this);
+  if (!window_) throw std::runtime_error("cannot create the main window (is there a display?)");
+
+  icon_ = makeIcon(spec.icon);
+  HICON icon = icon_ ? icon_.get() : LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  SendMessageW(window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+
+  tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                 WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window(), nullptr,
+                                 GetModuleHandleW(nullptr), nullptr));
+  if (tooltip_) SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, 400);
+}
+
+Win32Form::~Win32Form() {
+  // The menu bar belongs to its peer, not to the window that shows it.
+  if (window_) SetMenu(window(), nullptr);
+  if (menuBar_ != nullptr) menuBar_->formGone();
+  windowing_.formDestroyed(*this);
+  tooltip_.reset();
+  if (window_) SetWindowLongPtrW(window(), GWLP_USERDATA, 0);
+}
+
+void Win32Form::setCaption(const std::string& caption) {
+  SetWindowTextW(window(), toWide(caption).c_str());
+}
+
+void Win32Form::setPosition(platform::Point topLeft) {
+  SetWindowPos(window(), nullptr, topLeft.x, topLeft.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Form::setVisible(bool visible) {
+  if (!visible) {
+    ShowWindow(window(), SW_HIDE);
+    return;
+  }
+  ShowWindow(window(), IsIconic(window()) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(window());
+}
+
+void Win32Form::attachMenuBar(Win32Menu* menu) {
+  menuBar_ = menu;
+  SetMenu(window(), menu->menu());
+  fitClientArea();
+}
+
+void Win32Form::detachMenuBar(Win32Menu* menu) {
+  if (menuBar_ != menu) return;
+  if (window_) SetMenu(window(), nullptr);
+  menuBar_ = nullptr;
+  fitClientArea();
+}
+
+void Win32Form::fitClientArea() {
+  if (!window_) return;
+  RECT frame = {0, 0, clientWidth_, clientHeight_};
+  AdjustWindowRectEx(&frame, kFormStyle, GetMenu(window()) != nullptr, kFormExStyle);
+  SetWindowPos(window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A menu bar that wraps onto a second line takes more than the computed height.
+  RECT client;
+  GetClientRect(window(), &client);
+  const int missing = clientHeight_ - (client.bottom - client.top);
+  if (missing != 0) {
+    SetWindowPos(window(), nullptr, 0, 0, frame.right - frame.left,
+                 frame.bottom - frame.top + missing, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void Win32Form::addHint(HWND tool, const std::string& hint) {
+  if (!tooltip_ || tool == nullptr || hint.empty()) return;
+  std::wstring text = toWide(hint);
+  TTTOOLINFOW info = {};
+  info.cbSize = TTTOOLINFOW_V1_SIZE;
+  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  info.hwnd = GetParent(tool);
+  info.uId = reinterpret_cast<UINT_PTR>(tool);
+  info.lpszText = text.data();
+  SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void Win32Form::setHintHidePause(int milliseconds) {
+  if (tooltip_) {
+    SendMessageW(tooltip_.get(), TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(milliseconds, 0));
+  }
+}
+
+void Win32Form::focusControl() {
+  HWND target = lastFocus_ != nullptr && IsChild(window(), lastFocus_) ? lastFocus_ : nullptr;
+  if (target == nullptr) target = GetNextDlgTabItem(window(), nullptr, FALSE);
+  if (target != nullptr) SetFocus(target);
+}
+
+LRESULT Win32Form::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT routed = 0;
+  if (routeToChild(message, wParam, lParam, routed)) return routed;
+  if (message == windowing_.taskbarCreatedMessage() && message != 0) {
+    shielded([this] { listener_.nativeTrayRecreated(); });
+    return 0;
+  }
+  if (message == trayCallbackMessage() && message != 0) {
+    const auto mouseMessage = static_cast<std::uint32_t>(LOWORD(lParam));
+    shielded([this, mouseMessage] { listener_.nativeTrayCallback(mouseMessage); });
+    return 0;
+  }
+  switch (message) {
+    case WM_CLOSE:
+      // The toolkit decides; the window is destroyed only with its peer.
+      shielded([this] { listener_.nativeCloseRequested(); });
+      return 0;
+    case WM_QUERYENDSESSION: {
+      bool mayEnd = true;
+      shielded([this, &mayEnd] { mayEnd = listener_.nativeQueryEndSession(); });
+      return mayEnd ? TRUE : FALSE;
+    }
+    case WM_MOVE: {
+      if (IsIconic(window())) return 0;
+      RECT frame;
+      GetWindowRect(window(), &frame);
+      const platform::Point topLeft{frame.left, frame.top};
+      shielded([this, topLeft] { listener_.nativeMoved(topLeft); });
+      return 0;
+    }
+    case WM_COMMAND:
+      // A menu bar item; the menu has closed by now.
+      if (lParam == 0 && HIWORD(wParam) == 0 && menuBar_ != nullptr) {
+        menuBar_->chosen(LOWORD(wParam));
+        return 0;
+      }
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window(), focus)) lastFocus_ = focus;
+      } else if (HIWORD(wParam) == 0) {
+        focusControl();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      focusControl();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window(), message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* form = static_cast<Win32Form*>(create->lpCreateParams);
+    form->window_.reset(window);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    (void)form->window_.release();
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return form->handle(message, wParam, lParam);
+}
+
+void Win32Form::registerClass(HINSTANCE instance) {
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &Win32Form::windowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kFormClass;
+  RegisterClassExW(&windowClass);
+}
+
+}  // namespace win32

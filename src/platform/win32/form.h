@@ -1,0 +1,59 @@
+// The form peer: a top-level window of our class "TavorixForm", created hidden, with its tooltip.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/controls.h"
+#include "platform/win32/handles.h"
+#include "platform/windowing.h"
+
+namespace win32 {
+
+class Win32Menu;
+class Win32Windowing;
+
+// The window class of every form; a second process finds the main window by it.
+inline constexpr wchar_t kFormClass[] = L"TavorixForm";
+
+class Win32Form : public platform::FormPeer, public Container {
+ public:
+  Win32Form(Win32Windowing& windowing, const platform::FormSpec& spec,
+            platform::FormListener& listener);
+  ~Win32Form() override;
+
+  void setCaption(const std::string& caption) override;
+  void setPosition(platform::Point topLeft) override;
+  void setVisible(bool visible) override;
+  platform::NativeHandle handle() const override { return window_.get(); }
+
+  HWND window() const override { return window_.get(); }
+  HBRUSH background() const override { return GetSysColorBrush(COLOR_BTNFACE); }
+
+  // The menu bar sits above the client area, whose size stays as laid out.
+  void attachMenuBar(Win32Menu* menu);
+  void detachMenuBar(Win32Menu* menu);
+  void addHint(HWND tool, const std::string& hint);
+  void setHintHidePause(int milliseconds);
+
+  static void registerClass(HINSTANCE instance);
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void fitClientArea();
+  void focusControl();
+
+  Win32Windowing& windowing_;
+  platform::FormListener& listener_;
+  int clientWidth_;
+  int clientHeight_;
+  UniqueWindow window_;
+  UniqueIcon icon_;
+  UniqueWindow tooltip_;
+  Win32Menu* menuBar_ = nullptr;
+  HWND lastFocus_ = nullptr;
+};
+
+}  // namespace win32

@@ -1,0 +1,13 @@
+// The memory status from GlobalMemoryStatusEx.
+#pragma once
+
+#include "platform/memory.h"
+
+namespace win32 {
+
+class Win32MemoryInfo : public platform::MemoryInfo {
+ public:
+  platform::MemoryStatus memoryStatus() override;
+};
+
+}  // namespace win32

@@ -1,0 +1,43 @@
+// Menu peers: the form's menu bar and the pop-up menu, built from the toolkit's item trees.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/win32/handles.h"
+#include "platform/windowing.h"
+
+namespace win32 {
+
+class Win32Form;
+class Win32Windowing;
+
+class Win32Menu : public platform::MenuPeer {
+ public:
+  // A menu bar when form is given, else a pop-up menu.
+  Win32Menu(Win32Windowing& windowing, Win32Form* form,
+            const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener);
+  ~Win32Menu() override;
+
+  void updateItem(const platform::MenuItemSpec& item) override;
+  void popup(platform::Point screen) override;
+
+  HMENU menu() const { return menu_.get(); }
+  void chosen(int id);
+  void formGone() { form_ = nullptr; }
+
+ private:
+  void append(HMENU into, const platform::MenuItemSpec& item);
+  void show(const platform::MenuItemSpec& item);
+
+  Win32Windowing& windowing_;
+  Win32Form* form_;
+  platform::MenuListener& listener_;
+  UniqueMenu menu_;
+  std::map<int, HMENU> parents_;  // the (sub)menu that holds each item
+  std::map<int, UniqueBitmap> bitmaps_;
+};
+
+}  // namespace win32

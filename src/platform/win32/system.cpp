@@ -1,0 +1,65 @@
+// System and shell on kernel32, shell32 and user32; results of the shell calls are not checked.
+#include "platform/win32/system.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <vector>
+
+#include "platform/win32/os_version.h"
+
+namespace win32 {
+
+namespace {
+
+char localeCharacter(LCTYPE what, char fallback) {
+  char text[8] = {};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, what, text, sizeof text) < 2) return fallback;
+  return text[0];
+}
+
+}  // namespace
+
+bool Win32System::osVersion(std::uint32_t& platformId) {
+  return queryPlatformId(platformId);
+}
+
+bool Win32System::systemTimeToFileTime(const platform::SystemTime& time, std::int64_t& fileTime) {
+  SYSTEMTIME system = {time.year, time.month,  time.dayOfWeek, time.day,
+                       time.hour, time.minute, time.second,    time.milliseconds};
+  FILETIME file = {};
+  if (!SystemTimeToFileTime(&system, &file)) return false;
+  fileTime = static_cast<std::int64_t>((static_cast<std::uint64_t>(file.dwHighDateTime) << 32) |
+                                       file.dwLowDateTime);
+  return true;
+}
+
+std::string Win32System::programPath() {
+  std::vector<char> path(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    // A full buffer may mean a cut path.
+    if (length < path.size()) return std::string(path.data(), length);
+    path.resize(path.size() * 2);
+  }
+}
+
+char Win32System::decimalSeparator() {
+  return localeCharacter(LOCALE_SDECIMAL, '.');
+}
+
+char Win32System::thousandsSeparator() {
+  return localeCharacter(LOCALE_STHOUSAND, ',');
+}
+
+void Win32Shell::openLink(const std::string& target, int showCommand) {
+  ShellExecuteA(GetDesktopWindow(), "open", target.c_str(), nullptr, nullptr, showCommand);
+}
+
+void Win32Shell::restartMachine(std::uint32_t flags, std::uint32_t reason) {
+  ExitWindowsEx(flags, reason);
+}
+
+}  // namespace win32

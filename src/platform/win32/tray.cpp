@@ -1,0 +1,58 @@
+// Tray icon: our record is passed to the shell as the first ANSI layout; later versions' fields
+// (balloons, GUIDs) are left out.
+#include "platform/win32/tray.h"
+
+#include <shellapi.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace win32 {
+
+namespace {
+
+static_assert(sizeof(platform::TrayIconRecord) == NOTIFYICONDATAA_V1_SIZE);
+static_assert(offsetof(platform::TrayIconRecord, hWnd) == offsetof(NOTIFYICONDATAA, hWnd));
+static_assert(offsetof(platform::TrayIconRecord, uID) == offsetof(NOTIFYICONDATAA, uID));
+static_assert(offsetof(platform::TrayIconRecord, uFlags) == offsetof(NOTIFYICONDATAA, uFlags));
+static_assert(offsetof(platform::TrayIconRecord, uCallbackMessage) ==
+              offsetof(NOTIFYICONDATAA, uCallbackMessage));
+static_assert(offsetof(platform::TrayIconRecord, hIcon) == offsetof(NOTIFYICONDATAA, hIcon));
+static_assert(offsetof(platform::TrayIconRecord, szTip) == offsetof(NOTIFYICONDATAA, szTip));
+static_assert(platform::kTrayFlagMessage == NIF_MESSAGE && platform::kTrayFlagIcon == NIF_ICON &&
+              platform::kTrayFlagTip == NIF_TIP);
+
+UINT callbackMessage = 0;
+
+DWORD operationOf(platform::TrayOp op) {
+  switch (op) {
+    case platform::TrayOp::Add:
+      return NIM_ADD;
+    case platform::TrayOp::Modify:
+      return NIM_MODIFY;
+    case platform::TrayOp::Delete:
+      return NIM_DELETE;
+  }
+  return NIM_DELETE;
+}
+
+}  // namespace
+
+bool Win32Tray::notify(platform::TrayOp op, const platform::TrayIconRecord& record) {
+  if ((op == platform::TrayOp::Add || op == platform::TrayOp::Modify) &&
+      (record.uFlags & platform::kTrayFlagMessage) != 0) {
+    callbackMessage = record.uCallbackMessage;
+  }
+  // The shell reads as much of the record as its cbSize says: the first version's fields.
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof data);
+  std::memcpy(&data, &record, sizeof record);
+  data.szTip[sizeof record.szTip - 1] = '\0';
+  return Shell_NotifyIconA(operationOf(op), &data) != FALSE;
+}
+
+UINT trayCallbackMessage() {
+  return callbackMessage;
+}
+
+}  // namespace win32

@@ -1,0 +1,126 @@
+// Windowing: makes the peers and owns what they share (fonts); the taskbar entry keeps the
+// form's caption, the application title only names the error boxes the toolkit opens.
+#include "platform/win32/windowing.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "platform/win32/controls.h"
+#include "platform/win32/form.h"
+#include "platform/win32/icon.h"
+#include "platform/win32/menu.h"
+#include "platform/win32/text.h"
+
+namespace win32 {
+
+Win32Windowing::Win32Windowing() : taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+  INITCOMMONCONTROLSEX controls = {};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&controls);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  Win32Form::registerClass(instance);
+  registerControlClasses(instance);
+}
+
+std::unique_ptr<platform::FormPeer> Win32Windowing::createForm(const platform::FormSpec& spec,
+                                                               platform::FormListener& listener) {
+  auto form = std::make_unique<Win32Form>(*this, spec, listener);
+  form->setHintHidePause(hintHidePause_);
+  form_ = form.get();
+  return form;
+}
+
+std::unique_ptr<platform::ControlPeer> Win32Windowing::createControl(
+    platform::FormPeer& formPeer, platform::ControlPeer* parent, const platform::ControlSpec& spec,
+    platform::ControlListener& listener) {
+  auto& form = static_cast<Win32Form&>(formPeer);
+  Container* container = &form;
+  if (parent != nullptr) {
+    // Only panels hold other controls.
+    container = dynamic_cast<PanelWindow*>(parent);
+    if (container == nullptr)
+      throw std::logic_error("a control sits on a control that is no panel");
+  }
+  HFONT controlFont = font(spec.font);
+  std::unique_ptr<ControlWindow> control;
+  switch (spec.kind) {
+    case platform::ControlKind::Panel:
+      control = std::make_unique<PanelWindow>(spec, listener, *container, controlFont);
+      break;
+    case platform::ControlKind::Label:
+      control = std::make_unique<LabelWindow>(spec, listener, *container, controlFont);
+      break;
+    case platform::ControlKind::Button:
+    case platform::ControlKind::CheckBox:
+      control = std::make_unique<ButtonWindow>(spec, listener, *container, controlFont);
+      break;
+    case platform::ControlKind::SpinEdit:
+      control = std::make_unique<SpinEditWindow>(spec, listener, *container, controlFont);
+      break;
+  }
+  if (control->window() == nullptr) throw std::runtime_error("cannot create control " + spec.name);
+  if (spec.showHint) form.addHint(control->window(), spec.hint);
+  return control;
+}
+
+std::unique_ptr<platform::MenuPeer> Win32Windowing::createMenuBar(
+    platform::FormPeer& form, const std::vector<platform::MenuItemSpec>& items,
+    platform::MenuListener& listener) {
+  return std::make_unique<Win32Menu>(*this, &static_cast<Win32Form&>(form), items, listener);
+}
+
+std::unique_ptr<platform::MenuPeer> Win32Windowing::createPopupMenu(
+    const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) {
+  return std::make_unique<Win32Menu>(*this, nullptr, items, listener);
+}
+
+std::unique_ptr<platform::IconPeer> Win32Windowing::createIcon(const platform::Image& image) {
+  UniqueIcon icon = makeIcon(image);
+  if (!icon) throw std::runtime_error("cannot make an icon");
+  return std::make_unique<Win32Icon>(std::move(icon));
+}
+
+void Win32Windowing::setHintHidePause(int milliseconds) {
+  hintHidePause_ = milliseconds;
+  if (form_ != nullptr) form_->setHintHidePause(milliseconds);
+}
+
+void Win32Windowing::messageBox(const std::string& text, const std::string& caption,
+                                platform::MessageIcon) {
+  HWND owner = GetActiveWindow();
+  // With no window of ours active, the box still holds every window of the program.
+  const UINT modality = owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL;
+  MessageBoxW(owner, toWide(text).c_str(), toWide(caption).c_str(), MB_OK | MB_ICONSTOP | modality);
+}
+
+platform::Point Win32Windowing::cursorPos() {
+  POINT point = {};
+  GetCursorPos(&point);
+  return {point.x, point.y};
+}
+
+HWND Win32Windowing::menuOwner() const {
+  return form_ != nullptr ? form_->window() : nullptr;
+}
+
+void Win32Windowing::formDestroyed(Win32Form& form) {
+  if (form_ == &form) form_ = nullptr;
+}
+
+HFONT Win32Windowing::font(const platform::Font& font) {
+  auto key = std::make_tuple(font.face, font.height, font.bold, font.underline);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second.get();
+  const std::wstring face = toWide(font.face);
+  UniqueFont made(CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                              font.underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+  HFONT handle = made.get();
+  fonts_.emplace(std::move(key), std::move(made));
+  return handle;
+}
+
+}  // namespace win32

@@ -1,0 +1,55 @@
+// Windows, controls, menus, icons and message boxes on user32, gdi32 and comctl32.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/win32/handles.h"
+#include "platform/windowing.h"
+
+namespace win32 {
+
+class Win32Form;
+
+class Win32Windowing : public platform::Windowing {
+ public:
+  Win32Windowing();
+
+  std::unique_ptr<platform::FormPeer> createForm(const platform::FormSpec& spec,
+                                                 platform::FormListener& listener) override;
+  std::unique_ptr<platform::ControlPeer> createControl(
+      platform::FormPeer& form, platform::ControlPeer* parent, const platform::ControlSpec& spec,
+      platform::ControlListener& listener) override;
+  std::unique_ptr<platform::MenuPeer> createMenuBar(
+      platform::FormPeer& form, const std::vector<platform::MenuItemSpec>& items,
+      platform::MenuListener& listener) override;
+  std::unique_ptr<platform::MenuPeer> createPopupMenu(
+      const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
+  std::unique_ptr<platform::IconPeer> createIcon(const platform::Image& image) override;
+
+  void setApplicationTitle(const std::string& title) override { title_ = title; }
+  void setHintHidePause(int milliseconds) override;
+  void messageBox(const std::string& text, const std::string& caption,
+                  platform::MessageIcon icon) override;
+  void beep() override { MessageBeep(MB_OK); }
+  platform::Point cursorPos() override;
+
+  // The window a pop-up menu reports to: the latest form.
+  HWND menuOwner() const;
+  UINT taskbarCreatedMessage() const { return taskbarCreated_; }
+  void formDestroyed(Win32Form& form);
+
+ private:
+  HFONT font(const platform::Font& font);
+
+  UINT taskbarCreated_;
+  std::string title_;
+  int hintHidePause_ = 2500;
+  Win32Form* form_ = nullptr;
+  std::map<std::tuple<std::string, int, bool, bool>, UniqueFont> fonts_;
+};
+
+}  // namespace win32
