@@ -23,6 +23,11 @@ QFont toQFont(const platform::Font& font) {
   if (pixels > 0) qfont.setPixelSize(pixels);
   qfont.setBold(font.bold);
   qfont.setUnderline(font.underline);
+  // The bitmap face sets its letters a little tighter than its stand-ins at the same height, and
+  // the layout's fixed sizes and space-padded captions were measured in it.
+  if (font.face == "MS Sans Serif" && pixels > 0) {
+    qfont.setLetterSpacing(QFont::AbsoluteSpacing, -0.15 * pixels / 11.0);
+  }
   return qfont;
 }
 

@@ -32,12 +32,20 @@ FormWindow::FormWindow(const platform::FormSpec& spec, platform::FormListener& l
   setCentralWidget(client_);
   // The window follows the client area and the menu bar, and the user cannot resize it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  fitToContents();
   moveTo(QPoint(spec.position.x, spec.position.y));
 }
 
+void FormWindow::fitToContents() {
+  layout()->activate();
+  adjustSize();
+}
+
+// Positions are those of the client area, not of the frame: the frame's size is known only once
+// a window manager has framed the window, and a position read back must place it the same way.
 void FormWindow::moveTo(QPoint topLeft) {
   lastPos_ = topLeft;
-  move(topLeft);
+  setGeometry(QRect(topLeft, size()));
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -48,8 +56,8 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (pos() == lastPos_) return;
-  lastPos_ = pos();
+  if (geometry().topLeft() == lastPos_) return;
+  lastPos_ = geometry().topLeft();
   listener_.nativeMoved({lastPos_.x(), lastPos_.y()});
 }
 

@@ -17,6 +17,8 @@ class FormWindow : public QMainWindow {
   // Where the controls without a panel sit: exactly the form's client area.
   QWidget* clientArea() const { return client_; }
   void moveTo(QPoint topLeft);
+  // Sizes the window to the client area and the menu bar now, while it may still be hidden.
+  void fitToContents();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

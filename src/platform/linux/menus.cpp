@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/linux/appearance.h"
+#include "platform/linux/form.h"
 
 namespace linuxqt {
 
@@ -98,6 +99,7 @@ std::unique_ptr<platform::MenuPeer> makeMenuBar(QMainWindow& window,
   peer->fill(*bar, items, true);
   window.setMenuBar(bar);
   peer->setRoot(bar);
+  if (auto* form = dynamic_cast<FormWindow*>(&window)) form->fitToContents();
   return peer;
 }
 
