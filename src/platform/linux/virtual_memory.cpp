@@ -18,6 +18,8 @@ void* LinuxVirtualMemory::reserve(std::size_t bytes) {
   if (aligned > start) munmap(at, aligned - start);
   const std::uintptr_t after = aligned + bytes;
   if (start + mapped > after) munmap(reinterpret_cast<void*>(after), start + mapped - after);
+  // Huge pages would make a whole 2 MiB resident for one header and outlive a unit's decommit.
+  madvise(reinterpret_cast<void*>(aligned), bytes, MADV_NOHUGEPAGE);
   return reinterpret_cast<void*>(aligned);
 }
 
