@@ -1,0 +1,106 @@
+// The /proc/meminfo reader on fixed texts: the figures it takes, and the texts it refuses.
+#include "platform/linux/memory_info.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using linuxqt::parseMeminfo;
+
+constexpr std::uint64_t kKiB = 1024;
+
+// Kernel order, with fields the reader must skip around the ones it takes.
+const std::string kMachine =
+    "MemTotal:       24680248 kB\n"
+    "MemFree:         1234567 kB\n"
+    "MemAvailable:   12340124 kB\n"
+    "Buffers:          200000 kB\n"
+    "Cached:          3000000 kB\n"
+    "SwapCached:            0 kB\n"
+    "SwapTotal:       2097148 kB\n"
+    "SwapFree:        1048574 kB\n"
+    "HugePages_Total:       0\n"
+    "Hugepagesize:       2048 kB\n";
+
+TEST(MemoryInfo, TakesTotalAndAvailableAsBytes) {
+  const auto status = parseMeminfo(kMachine);
+  EXPECT_EQ(status.totalPhys, 24680248 * kKiB);
+  // MemAvailable, not MemFree: the kernel's own estimate of what can be had without swapping.
+  EXPECT_EQ(status.availPhys, 12340124 * kKiB);
+  EXPECT_EQ(status.totalPageFile, (24680248 + 2097148) * kKiB);
+  EXPECT_EQ(status.availPageFile, (12340124 + 1048574) * kKiB);
+  EXPECT_EQ(status.memoryLoad, 50u);
+}
+
+TEST(MemoryInfo, KeepsCountsAbove4GiBWhole) {
+  // 6 TiB: far past what a 32-bit byte count holds.
+  const auto status = parseMeminfo(
+      "MemTotal:    6442450944 kB\nMemAvailable: 5368709120 kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n");
+  EXPECT_EQ(status.totalPhys, 6442450944ull * kKiB);
+  EXPECT_EQ(status.availPhys, 5368709120ull * kKiB);
+  EXPECT_EQ(status.memoryLoad, 17u);
+}
+
+TEST(MemoryInfo, SwapIsOptional) {
+  const auto status = parseMeminfo("MemTotal: 1000 kB\nMemAvailable: 1000 kB\n");
+  EXPECT_EQ(status.totalPageFile, 1000 * kKiB);
+  EXPECT_EQ(status.memoryLoad, 0u);
+}
+
+struct BadText {
+  const char* what;
+  const char* text;
+  const char* field;  // the error names it
+};
+
+class MemoryInfoRefuses : public testing::TestWithParam<BadText> {};
+
+TEST_P(MemoryInfoRefuses, NamingTheField) {
+  try {
+    parseMeminfo(GetParam().text);
+    FAIL() << "accepted " << GetParam().what;
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(GetParam().field), std::string::npos) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemoryInfoRefuses,
+    testing::Values(
+        BadText{"empty text", "", "MemTotal"},
+        BadText{"no MemAvailable (old kernel)", "MemTotal: 1000 kB\nMemFree: 10 kB\n",
+                "MemAvailable"},
+        BadText{"a word for a number", "MemTotal: lots kB\nMemAvailable: 1 kB\n", "MemTotal"},
+        BadText{"a negative number", "MemTotal: 1000 kB\nMemAvailable: -1 kB\n", "MemAvailable"},
+        BadText{"no unit", "MemTotal: 1000\nMemAvailable: 10 kB\n", "MemTotal"},
+        BadText{"another unit", "MemTotal: 1000 MB\nMemAvailable: 10 kB\n", "MemTotal"},
+        BadText{"trailing text", "MemTotal: 1000 kB x\nMemAvailable: 10 kB\n", "MemTotal"},
+        BadText{"no value", "MemTotal:\nMemAvailable: 10 kB\n", "MemTotal"},
+        BadText{"a value beyond 64 bits", "MemTotal: 99999999999999999999 kB\nMemAvailable: 1 kB\n",
+                "MemTotal"},
+        BadText{"bytes beyond 64 bits", "MemTotal: 18014398509481985 kB\nMemAvailable: 1 kB\n",
+                "MemTotal"},
+        BadText{"a field twice", "MemTotal: 1000 kB\nMemTotal: 2000 kB\nMemAvailable: 1 kB\n",
+                "MemTotal"},
+        BadText{"no memory at all", "MemTotal: 0 kB\nMemAvailable: 0 kB\n", "MemTotal"},
+        BadText{"more available than there is", "MemTotal: 1000 kB\nMemAvailable: 1001 kB\n",
+                "MemAvailable"},
+        BadText{"more swap free than there is",
+                "MemTotal: 1000 kB\nMemAvailable: 10 kB\nSwapTotal: 5 kB\nSwapFree: 6 kB\n",
+                "SwapFree"}));
+
+TEST(MemoryInfo, ReadsThisMachine) {
+  const auto status = linuxqt::LinuxMemoryInfo().memoryStatus();
+  EXPECT_GT(status.totalPhys, 0u);
+  EXPECT_LE(status.availPhys, status.totalPhys);
+}
+
+TEST(MemoryInfo, AMissingFileIsAnError) {
+  EXPECT_THROW(linuxqt::LinuxMemoryInfo("/nonexistent/meminfo").memoryStatus(), std::runtime_error);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The hive-file registry: values of every type survive a restart byte for byte, every change is
+// on disk at once and whole, and a damaged file is kept and reported, never overwritten.
+#include "platform/linux/registry.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr char kSettings[] = "Software\\Corvane Software\\Tavorix";
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class HiveRegistry : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavorix-hive-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    hive_ = folder_ / "config" / "tavorix" / "registry.hive";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  platform::HKey open(linuxqt::LinuxRegistry& registry, platform::HKey root,
+                      std::uint32_t access = platform::kKeyAllAccess) {
+    platform::HKey key = 0;
+    EXPECT_EQ(registry.createKey(root, kSettings, access, key), platform::kErrorSuccess);
+    return key;
+  }
+  static long set(linuxqt::LinuxRegistry& registry, platform::HKey key, const std::string& name,
+                  std::uint32_t type, const Bytes& data) {
+    return registry.setValue(key, name, type, data.data(), static_cast<std::uint32_t>(data.size()));
+  }
+  static Bytes get(linuxqt::LinuxRegistry& registry, platform::HKey key, const std::string& name,
+                   std::uint32_t& type) {
+    std::uint32_t size = 0;
+    if (registry.queryValue(key, name, &type, nullptr, &size) != platform::kErrorSuccess) return {};
+    Bytes data(size);
+    EXPECT_EQ(registry.queryValue(key, name, &type, data.data(), &size), platform::kErrorSuccess);
+    return data;
+  }
+
+  fs::path folder_;
+  fs::path hive_;
+};
+
+struct StoredValue {
+  std::string name;
+  std::uint32_t type;
+  Bytes data;
+};
+
+const std::vector<StoredValue> kValues = {
+    {"Interval", platform::kRegDword, {5, 0, 0, 0}},
+    {"RAM1", platform::kRegDword, {0xFF, 0xFF, 0xFF, 0xFF}},
+    {"Path", platform::kRegSz, {'C', ':', '\\', 'x', ' ', '"', 'q', '"', 0}},
+    {"Accents", platform::kRegSz, {0xC3, 0xA9, '\n', '\t', 0}},
+    {"Inner NUL", platform::kRegSz, {'a', 0, 'b', 0}},
+    {"No terminator", platform::kRegSz, {'a', 'b'}},
+    {"Blob", platform::kRegBinary, {0, 1, 0x7F, 0x80, 0xFF, '[', ']', '='}},
+    {"Empty", platform::kRegBinary, {}},
+    {"Short dword", platform::kRegDword, {1, 2}},
+    {"Odd type", 11, {1, 2, 3, 4, 5, 6, 7, 8}},
+    {"Name with \"quotes\", = and \\", platform::kRegSz, {'v', 0}},
+    {"", platform::kRegSz, {'d', 'e', 'f', 0}},
+};
+
+TEST_F(HiveRegistry, EveryValueSurvivesARestartByteForByte) {
+  {
+    linuxqt::LinuxRegistry registry(hive_);
+    const platform::HKey key = open(registry, platform::kHkeyLocalMachine);
+    for (const auto& value : kValues) {
+      ASSERT_EQ(set(registry, key, value.name, value.type, value.data), platform::kErrorSuccess)
+          << value.name;
+    }
+    EXPECT_EQ(registry.closeKey(key), platform::kErrorSuccess);
+  }
+  linuxqt::LinuxRegistry restarted(hive_);
+  platform::HKey key = 0;
+  // Keys and names are found whatever their case, as on Windows.
+  ASSERT_EQ(restarted.openKey(platform::kHkeyLocalMachine, "SOFTWARE\\corvane software\\TAVORIX",
+                              platform::kKeyRead, key),
+            platform::kErrorSuccess);
+  for (const auto& value : kValues) {
+    std::uint32_t type = 0;
+    EXPECT_EQ(get(restarted, key, value.name, type), value.data) << value.name;
+    EXPECT_EQ(type, value.type) << value.name;
+  }
+  std::uint32_t type = 0;
+  EXPECT_EQ(get(restarted, key, "interval", type), (Bytes{5, 0, 0, 0}));
+  EXPECT_FALSE(fs::exists(hive_.string() + ".tmp"));
+}
+
+TEST_F(HiveRegistry, MachineAndUserKeysAreApart) {
+  linuxqt::LinuxRegistry registry(hive_);
+  const platform::HKey machine = open(registry, platform::kHkeyLocalMachine);
+  const platform::HKey user = open(registry, platform::kHkeyCurrentUser);
+  ASSERT_EQ(set(registry, machine, "Auto", platform::kRegDword, {1, 0, 0, 0}), 0);
+  std::uint32_t type = 0;
+  EXPECT_TRUE(get(registry, user, "Auto", type).empty());
+  platform::HKey key = 0;
+  EXPECT_EQ(
+      registry.openKey(platform::kHkeyCurrentUser, "Software\\Other", platform::kKeyRead, key),
+      platform::kErrorFileNotFound);
+}
+
+TEST_F(HiveRegistry, AnswersAsTheWindowsCallsDo) {
+  linuxqt::LinuxRegistry registry(hive_);
+  const platform::HKey key = open(registry, platform::kHkeyLocalMachine);
+  ASSERT_EQ(set(registry, key, "Text", platform::kRegSz, {'a', 'b', 'c', 0}), 0);
+
+  std::uint8_t small[2];
+  std::uint32_t size = sizeof small;
+  std::uint32_t type = 0;
+  EXPECT_EQ(registry.queryValue(key, "Text", &type, small, &size), platform::kErrorMoreData);
+  EXPECT_EQ(size, 4u);
+  EXPECT_EQ(registry.queryValue(key, "Missing", &type, nullptr, &size),
+            platform::kErrorFileNotFound);
+  EXPECT_EQ(registry.deleteValue(key, "TEXT"), platform::kErrorSuccess);
+  EXPECT_EQ(registry.deleteValue(key, "Text"), platform::kErrorFileNotFound);
+  EXPECT_EQ(registry.queryValue(0x1234567, "Text", &type, nullptr, &size),
+            platform::kErrorInvalidHandle);
+
+  platform::HKey readOnly = 0;
+  ASSERT_EQ(registry.openKey(platform::kHkeyLocalMachine, kSettings, platform::kKeyRead, readOnly),
+            0);
+  EXPECT_EQ(set(registry, readOnly, "X", platform::kRegDword, {1, 0, 0, 0}),
+            platform::kErrorAccessDenied);
+  platform::HKey dyn = 0;
+  EXPECT_EQ(
+      registry.openKey(platform::kHkeyDynData, "PerfStats\\StatData", platform::kKeyRead, dyn),
+      platform::kErrorFileNotFound);
+}
+
+TEST_F(HiveRegistry, AFailedWriteLeavesFileAndMemoryAsTheyWere) {
+  linuxqt::LinuxRegistry registry(hive_);
+  const platform::HKey key = open(registry, platform::kHkeyLocalMachine);
+  ASSERT_EQ(set(registry, key, "Interval", platform::kRegDword, {5, 0, 0, 0}), 0);
+  const std::string before = readFile(hive_);
+  // The temporary file cannot be made: a folder stands in its place.
+  fs::create_directory(hive_.string() + ".tmp");
+
+  EXPECT_NE(set(registry, key, "Interval", platform::kRegDword, {9, 0, 0, 0}),
+            platform::kErrorSuccess);
+  EXPECT_EQ(readFile(hive_), before);
+  std::uint32_t type = 0;
+  EXPECT_EQ(get(registry, key, "Interval", type), (Bytes{5, 0, 0, 0}));
+
+  fs::remove(hive_.string() + ".tmp");
+  EXPECT_EQ(set(registry, key, "Interval", platform::kRegDword, {9, 0, 0, 0}), 0);
+  linuxqt::LinuxRegistry restarted(hive_);
+  EXPECT_EQ(get(restarted, open(restarted, platform::kHkeyLocalMachine), "Interval", type),
+            (Bytes{9, 0, 0, 0}));
+}
+
+TEST_F(HiveRegistry, ADamagedFileIsKeptAsideAndReported) {
+  const std::string damaged =
+      "Tavorix registry hive 1\n\n[HKEY_LOCAL_MACHINE\\Software]\ngarbage\n";
+  writeFile(hive_, damaged);
+  writeFile(hive_.string() + ".bad", "an older damaged file\n");
+
+  linuxqt::LinuxRegistry registry(hive_);
+  platform::HKey key = 0;
+  try {
+    registry.createKey(platform::kHkeyLocalMachine, kSettings, platform::kKeyAllAccess, key);
+    FAIL() << "a damaged hive was taken";
+  } catch (const std::runtime_error& error) {
+    const std::string text = error.what();
+    EXPECT_NE(text.find(hive_.string()), std::string::npos) << text;
+    EXPECT_NE(text.find("line 4"), std::string::npos) << text;
+    EXPECT_NE(text.find(".bad.2"), std::string::npos) << text;
+  }
+  EXPECT_EQ(readFile(hive_.string() + ".bad.2"), damaged);
+  EXPECT_EQ(readFile(hive_.string() + ".bad"), "an older damaged file\n");
+
+  // The program goes on with a new hive beside the kept one.
+  key = open(registry, platform::kHkeyLocalMachine);
+  EXPECT_EQ(set(registry, key, "Auto", platform::kRegDword, {1, 0, 0, 0}), 0);
+  EXPECT_EQ(readFile(hive_.string() + ".bad.2"), damaged);
+  linuxqt::LinuxRegistry restarted(hive_);
+  std::uint32_t type = 0;
+  EXPECT_EQ(get(restarted, open(restarted, platform::kHkeyLocalMachine), "Auto", type),
+            (Bytes{1, 0, 0, 0}));
+}
+
+struct BadHive {
+  const char* what;
+  const char* text;
+  int line;
+};
+
+class HiveParserRefuses : public testing::TestWithParam<BadHive> {};
+
+TEST_P(HiveParserRefuses, AtTheLine) {
+  try {
+    linuxqt::parseHive(GetParam().text);
+    FAIL() << "accepted " << GetParam().what;
+  } catch (const linuxqt::HiveFormatError& error) {
+    EXPECT_EQ(error.line(), GetParam().line) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiveParserRefuses,
+    testing::Values(
+        BadHive{"empty file", "", 1}, BadHive{"another file", "[Settings]\nA=1\n", 1},
+        BadHive{"cut short", "Tavorix registry hive 1\n[HKEY_LOCAL_MACHINE\\A]", 2},
+        BadHive{"value before a key", "Tavorix registry hive 1\n\"A\"=dword:00000001\n", 2},
+        BadHive{"unknown root", "Tavorix registry hive 1\n[HKEY_USERS\\A]\n", 2},
+        BadHive{"empty key part", "Tavorix registry hive 1\n[HKEY_LOCAL_MACHINE\\\\A]\n", 2},
+        BadHive{"key twice",
+                "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n[hkey_current_user\\a]\n", 3},
+        BadHive{"value twice",
+                "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001\n"
+                "\"X\"=dword:00000002\n",
+                4},
+        BadHive{"short dword", "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:1\n",
+                3},
+        BadHive{"bad hex", "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=hex(3):0g\n", 3},
+        BadHive{"unterminated text",
+                "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=sz:\"abc\n", 3},
+        BadHive{"bad escape", "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=sz:\"\\q\"\n",
+                3},
+        BadHive{"unknown type", "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=qword:1\n",
+                3},
+        BadHive{"text after value",
+                "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001 y\n", 3}));
+
+}  // namespace
