@@ -77,10 +77,9 @@ void sampleNt(CpuSamplerState& s) {
   // The new values went into the older array; swapping makes them the latest.
   std::swap(s.CounterValues, s.PrevCounterValues);
 
+  // A time that cannot be converted leaves SampleTime as it was, so that reading gives 0.
   s.PrevSampleTime = s.SampleTime;
-  std::int64_t converted = 0;
-  platform::current().system().systemTimeToFileTime(perfBlockSystemTime(block), converted);
-  s.SampleTime = converted;
+  platform::current().system().systemTimeToFileTime(perfBlockSystemTime(block), s.SampleTime);
 }
 
 double ntFraction(CpuSamplerState& s, std::int32_t index) {

@@ -131,6 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"ClockSetBack", {{10'000, 0}, {9000, 5'000'000}}, 1.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CpuSamplerTest, UnconvertibleTimeStampKeepsTheTimeBefore) {
+  InitCpuSampler();
+  sampleAt(0, {0});
+  sampleAt(1000, {5'000'000});
+  serve(2000, {6'000'000});
+  PerfBlockMaker::put16(block, 38, 13);  // month 13
+  SampleCpuUsage();
+  EXPECT_EQ(CpuUsageFraction(0), 0.0);
+  // The next reading's time runs from 1000 ms, its counter from the unstamped sample.
+  sampleAt(3000, {8'000'000});
+  EXPECT_DOUBLE_EQ(CpuUsageFraction(0), 0.9);
+}
+
 TEST_F(CpuSamplerTest, EachIndexReadsItsOwnInstance) {
   InitCpuSampler();
   sampleAt(0, {0, 0, 0});
