@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-
 long double BytesToMB(std::uint64_t bytes) {
   // Every 64-bit count is exact in the 64-bit mantissa, and dividing by a power of two is exact.
   return static_cast<long double>(bytes) / 1024.0L / 1024.0L;

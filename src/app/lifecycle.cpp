@@ -1,0 +1,35 @@
+// The main form's creation and close: where state is loaded, timers are armed and saved.
+#include <algorithm>
+
+#include "app/memory_snapshot.h"
+#include "ui/main_form.h"
+
+void TForm1::FormCreate(Component&) {
+  TrayGlyph = std::make_unique<toolkit::Icon>();
+  MonitoringEnabled = 1;
+
+  takeMemorySnapshot();
+  TotalPhysMB = BytesToWholeMB(MemorySnapshot.totalPhys);
+  for (toolkit::SpinEdit* field : {&RAM1, &RAM2, &RAM3, &RAM4}) field->setMaxValue(TotalPhysMB);
+
+  // A negative text not yet validated would otherwise wrap to an interval of weeks.
+  Timer1.setInterval(static_cast<unsigned>(std::max(0, Interval.value())) * 1000u);
+  Timer1.setEnabled(Auto.checked());
+
+  AtAlarmLevel.setChecked(ALevel.checked());
+  Regularly.setChecked(Auto.checked());
+
+  // Last, so that the icon appears only once everything above has succeeded.
+  AddTrayIcon();
+}
+
+void TForm1::takeMemorySnapshot() {
+  MemorySnapshot = application().platform().memory().memoryStatus();
+}
+
+void TForm1::FormClose(Component&, CloseAction& Action) {
+  Timer1.setEnabled(false);
+  Timer2.setEnabled(false);
+  DeleteTrayIcon();
+  Action = CloseAction::Free;
+}

@@ -1,0 +1,70 @@
+// The main form's construction: its components, the stored layout and the handlers' bindings.
+#include "ui/main_form.h"
+
+TForm1::TForm1(toolkit::Application& application)
+    : Form(application, "Form1"),
+      EMail(*this, nullptr, "EMail"),
+      LabelURL1(*this, nullptr, "LabelURL1"),
+      Label1(*this, nullptr, "Label1"),
+      Panel1(*this, nullptr, "Panel1"),
+      Label3(*this, &Panel1, "Label3"),
+      Label4(*this, &Panel1, "Label4"),
+      Label5(*this, &Panel1, "Label5"),
+      Label2(*this, &Panel1, "Label2"),
+      Auto(*this, &Panel1, "Auto"),
+      ALevel(*this, &Panel1, "ALevel"),
+      RAM3(*this, &Panel1, "RAM3"),
+      RAM4(*this, &Panel1, "RAM4"),
+      Optimiser(*this, &Panel1, "Optimiser"),
+      RAM1(*this, &Panel1, "RAM1"),
+      RAM2(*this, &Panel1, "RAM2"),
+      Interval(*this, &Panel1, "Interval"),
+      Cacher(*this, &Panel1, "Cacher"),
+      Panel2(*this, nullptr, "Panel2"),
+      Label6(*this, &Panel2, "Label6"),
+      Label7(*this, &Panel2, "Label7"),
+      CPUAuto(*this, &Panel2, "CPUAuto"),
+      CPU(*this, &Panel2, "CPU"),
+      CPUShow(*this, &Panel2, "CPUShow"),
+      Timer1("Timer1"),
+      Timer2("Timer2"),
+      Timer3("Timer3"),
+      Menu("Menu"),
+      Agrandir("Agrandir", "&Maximize"),
+      Disable("Disable", "&Enabled"),
+      RestartWindows1("RestartWindows1", "&Restart Windows"),
+      N1("N1", "-"),
+      Optimise("Optimise", "&Optimize"),
+      Regularly("Regularly", "Optimize regularly"),
+      AtAlarmLevel("AtAlarmLevel", "Optimize at alarm level"),
+      Sep("Sep", "-"),
+      Quit("Quit", "E&xit"),
+      ImageList1("ImageList1"),
+      MainMenu1("MainMenu1"),
+      Plus1("Plus1", "&Plus"),
+      Autorun1("Autorun1", "&AutoLaunch"),
+      RW("RW", "&Restart Windows"),
+      Disable2("Disable2", "&Disable"),
+      Exit1("Exit1", "&Exit"),
+      passHeap_(application.platform().virtualMemory()) {
+  beginLoading();
+  loadLayout();
+  bindEvents();
+  endLoading();
+  created();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::bindEvents() {
+  onCreate = [this](Component& sender) { FormCreate(sender); };
+  onClose = [this](Component& sender, CloseAction& action) { FormClose(sender, action); };
+  Optimiser.onClick = [this](Component& sender) { OptimiserClick(sender); };
+  Cacher.onClick = [this](Component& sender) { CacherClick(sender); };
+  Disable.onClick = [this](Component& sender) { DisableClick(sender); };
+  Disable2.onClick = [this](Component& sender) { Disable2Click(sender); };
+}
+
+void TForm1::CacherClick(Component&) {
+  hide();
+}

@@ -1,0 +1,125 @@
+// The main form: every control, timer, menu and image list of the program, and the handlers that
+// give them their behaviour. The handlers live in the files of their subsystems.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/pass_heap.h"
+#include "platform/memory.h"
+#include "platform/tray.h"
+#include "toolkit/application.h"
+#include "toolkit/button.h"
+#include "toolkit/check_box.h"
+#include "toolkit/form.h"
+#include "toolkit/icon.h"
+#include "toolkit/image_list.h"
+#include "toolkit/label.h"
+#include "toolkit/menu.h"
+#include "toolkit/panel.h"
+#include "toolkit/spin_edit.h"
+#include "toolkit/timer.h"
+
+using toolkit::CloseAction;
+using toolkit::Component;
+
+class TForm1 : public toolkit::Form {
+ public:
+  // Applies the stored layout, then runs FormCreate.
+  explicit TForm1(toolkit::Application& application);
+  ~TForm1() override;
+
+  // Components in the order of the stored layout; a panel comes before what sits on it.
+  toolkit::Label EMail;
+  toolkit::Label LabelURL1;
+  toolkit::Label Label1;
+  toolkit::Panel Panel1;
+  toolkit::Label Label3;
+  toolkit::Label Label4;
+  toolkit::Label Label5;
+  toolkit::Label Label2;
+  toolkit::CheckBox Auto;
+  toolkit::CheckBox ALevel;
+  toolkit::SpinEdit RAM3;
+  toolkit::SpinEdit RAM4;
+  toolkit::Button Optimiser;
+  toolkit::SpinEdit RAM1;
+  toolkit::SpinEdit RAM2;
+  toolkit::SpinEdit Interval;
+  toolkit::Button Cacher;
+  toolkit::Panel Panel2;
+  toolkit::Label Label6;
+  toolkit::Label Label7;
+  toolkit::CheckBox CPUAuto;
+  toolkit::SpinEdit CPU;
+  toolkit::CheckBox CPUShow;
+  toolkit::Timer Timer1;
+  toolkit::Timer Timer2;
+  toolkit::Timer Timer3;
+
+  toolkit::PopupMenu Menu;
+  toolkit::MenuItem Agrandir;
+  toolkit::MenuItem Disable;
+  toolkit::MenuItem RestartWindows1;
+  toolkit::MenuItem N1;
+  toolkit::MenuItem Optimise;
+  toolkit::MenuItem Regularly;
+  toolkit::MenuItem AtAlarmLevel;
+  toolkit::MenuItem Sep;
+  toolkit::MenuItem Quit;
+
+  toolkit::ImageList ImageList1;
+
+  toolkit::MainMenu MainMenu1;
+  toolkit::MenuItem Plus1;
+  toolkit::MenuItem Autorun1;
+  toolkit::MenuItem RW;
+  toolkit::MenuItem Disable2;
+  toolkit::MenuItem Exit1;
+
+  // Program-wide state, living as long as the form.
+  std::uint8_t MonitoringEnabled = 0;
+  std::unique_ptr<toolkit::Icon> TrayGlyph;
+  platform::MemoryStatus MemorySnapshot;
+  std::int32_t TotalPhysMB = 0;
+  std::int32_t FreePhysMB = 0;
+
+  // Lifecycle.
+  void FormCreate(Component& Sender);
+  void FormClose(Component& Sender, CloseAction& Action);
+
+  // The optimisation pass; the sender selects the amount.
+  void OptimiserClick(Component& Sender);
+
+  // Window handlers.
+  void CacherClick(Component& Sender);
+
+  // The tray icon and the monitoring switch.
+  void AddTrayIcon();
+  void RefreshTrayIcon(std::int32_t figure);
+  void DeleteTrayIcon();
+  void TrayCallback(std::uint32_t mouseMessage);
+  void DisableClick(Component& Sender);
+  void Disable2Click(Component& Sender);
+  platform::TrayIconRecord TrayIconData;
+
+  void nativeTrayCallback(std::uint32_t mouseMessage) override;
+  void nativeTrayRecreated() override;
+
+ private:
+  void loadLayout();
+  void bindEvents();
+  void takeMemorySnapshot();
+
+  PassHeap passHeap_;
+  // The program's own icon, shown in the tray while free memory is above 32 MB.
+  toolkit::Icon applicationIcon_;
+};
+
+// The tray icon's callback message and the mouse messages it carries.
+inline constexpr std::uint32_t TrayCallbackMessage = 0x0400 + 100;
+inline constexpr std::uint32_t kLeftButtonDown = 0x0201;
+inline constexpr std::uint32_t kRightButtonDown = 0x0204;
+
+// The fixed caption of the main form.
+inline constexpr const char* kMainFormCaption = "CorvaneSoft - Tavorix 1.0";

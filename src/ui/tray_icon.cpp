@@ -1,0 +1,107 @@
+// The notification-area icon and the monitoring switch.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "ui/main_form.h"
+#include "ui/tray_images.h"
+
+namespace {
+
+constexpr int kMaxNumberImage = 32;
+
+void copyTip(platform::TrayIconRecord& record, const std::string& tip) {
+  const std::size_t length = std::min(tip.size(), sizeof record.szTip - 1);
+  std::memcpy(record.szTip, tip.data(), length);
+  record.szTip[length] = '\0';
+}
+
+}  // namespace
+
+void TForm1::AddTrayIcon() {
+  TrayIconData = {};
+  TrayIconData.cbSize = sizeof(platform::TrayIconRecord);
+  TrayIconData.hWnd = handle();
+  TrayIconData.uID = 1;
+  TrayIconData.uFlags =
+      platform::kTrayFlagMessage | platform::kTrayFlagIcon | platform::kTrayFlagTip;
+  TrayIconData.uCallbackMessage = TrayCallbackMessage;
+  TrayIconData.hIcon = applicationIcon_.handle();
+  copyTip(TrayIconData, "Tavorix");
+  application().platform().tray().notify(platform::TrayOp::Add, TrayIconData);
+}
+
+void TForm1::RefreshTrayIcon(std::int32_t figure) {
+  if (figure <= kMaxNumberImage) {
+    // A negative figure cannot come from a memory status; show it as nothing free.
+    ImageList1.getIcon(std::max(figure, 0), *TrayGlyph);
+    TrayIconData.hIcon = TrayGlyph->handle();
+  }
+  copyTip(TrayIconData, application().title());
+  if (figure > kMaxNumberImage) TrayIconData.hIcon = applicationIcon_.handle();
+  application().platform().tray().notify(platform::TrayOp::Modify, TrayIconData);
+}
+
+void TForm1::DeleteTrayIcon() {
+  application().platform().tray().notify(platform::TrayOp::Delete, TrayIconData);
+}
+
+void TForm1::TrayCallback(std::uint32_t mouseMessage) {
+  if (mouseMessage == kRightButtonDown) {
+    const platform::Point at = application().platform().windowing().cursorPos();
+    Menu.popup(at.x, at.y);
+  } else if (mouseMessage == kLeftButtonDown) {
+    if (MonitoringEnabled == 1) {
+      if (visible()) {
+        hide();
+      } else {
+        show();
+      }
+    } else {
+      DisableClick(Disable2);
+    }
+  }
+}
+
+void TForm1::nativeTrayCallback(std::uint32_t mouseMessage) {
+  application().guard([&] { TrayCallback(mouseMessage); });
+}
+
+void TForm1::nativeTrayRecreated() {
+  // A new notification area knows nothing of our icon: without it the hidden window is lost.
+  application().guard(
+      [&] { application().platform().tray().notify(platform::TrayOp::Add, TrayIconData); });
+}
+
+void TForm1::DisableClick(Component&) {
+  if (Disable.checked()) {
+    Disable.setChecked(false);
+    Timer1.setEnabled(false);
+    Timer2.setEnabled(false);
+    Timer3.setEnabled(false);
+    for (toolkit::MenuItem* item : {&Agrandir, &Optimise, &AtAlarmLevel, &Regularly}) {
+      item->setEnabled(false);
+    }
+    hide();
+    copyTip(TrayIconData, "Tavorix Disabled");
+    ImageList1.getIcon(tavorix::kDisabledTrayImage, *TrayGlyph);
+    TrayIconData.hIcon = TrayGlyph->handle();
+    application().platform().tray().notify(platform::TrayOp::Modify, TrayIconData);
+    MonitoringEnabled = 0;
+  } else {
+    Disable.setChecked(true);
+    Timer1.setEnabled(Auto.checked());
+    Timer2.setEnabled(true);
+    Timer3.setEnabled(CPUShow.checked());
+    for (toolkit::MenuItem* item : {&Agrandir, &Optimise, &AtAlarmLevel, &Regularly}) {
+      item->setEnabled(true);
+    }
+    TrayIconData.hIcon = applicationIcon_.handle();
+    application().platform().tray().notify(platform::TrayOp::Modify, TrayIconData);
+    MonitoringEnabled = 1;
+  }
+}
+
+void TForm1::Disable2Click(Component&) {
+  DisableClick(Disable2);
+}

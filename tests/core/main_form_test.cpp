@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "program_fixture.h"
+
+namespace {
+
+using StartUp = ProgramFixture;
+
+TEST_F(StartUp, ProgramEntryCreatesTheFormHiddenAndEndsWhenItCloses) {
+  bool checked = false;
+  fake.eventLoop.queueStep([&] {
+    auto& window = fake.windows.form();
+    EXPECT_FALSE(window.visible);
+    EXPECT_EQ(window.showCount, 0);
+    EXPECT_EQ(window.caption, "CorvaneSoft - Tavorix 1.0");
+    EXPECT_EQ(window.spec.clientWidth, 224);
+    EXPECT_EQ(window.spec.clientHeight, 273);
+    EXPECT_EQ(fake.windows.applicationTitle, "Tavorix");
+    EXPECT_EQ(fake.windows.hintHidePause, 10000);
+    checked = true;
+    window.listener->nativeCloseRequested();
+  });
+  EXPECT_EQ(tavorix::runProgram(fake), 0);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(fake.eventLoop.quitRequested());
+  EXPECT_TRUE(fake.windows.messageBoxes.empty());
+}
+
+TEST_F(StartUp, FormCreateSetsTheTotalAsUpperBoundOnlyAndLeavesFreeAtZero) {
+  fake.memoryInfo.set(5 * kMiB + kMiB / 2, 1 * kMiB);  // rounds to an even 6 MB total
+  TForm1& f = start();
+  EXPECT_EQ(f.TotalPhysMB, 6);
+  EXPECT_EQ(f.FreePhysMB, 0);
+  EXPECT_EQ(f.MonitoringEnabled, 1);
+  ASSERT_NE(f.TrayGlyph, nullptr);
+  for (toolkit::SpinEdit* field : {&f.RAM1, &f.RAM2, &f.RAM3, &f.RAM4}) {
+    EXPECT_EQ(field->maxValue(), 6) << field->name();
+  }
+  // The bound is written, the stored values are not clamped again.
+  EXPECT_EQ(f.RAM1.value(), 10);
+  EXPECT_EQ(f.RAM3.value(), 1);
+  EXPECT_EQ(f.Interval.maxValue(), 60);
+  EXPECT_EQ(f.CPU.maxValue(), 100);
+}
+
+TEST_F(StartUp, StoredLayoutValuesAndArmedTimers) {
+  TForm1& f = start();
+  EXPECT_EQ(f.RAM1.value(), 10);
+  EXPECT_EQ(f.RAM2.value(), 10);
+  EXPECT_EQ(f.RAM4.value(), 10);
+  EXPECT_EQ(f.RAM3.value(), 1);
+  EXPECT_EQ(f.Interval.value(), 5);
+  EXPECT_EQ(f.CPU.value(), 40);
+  for (toolkit::CheckBox* box : {&f.Auto, &f.ALevel, &f.CPUAuto, &f.CPUShow}) {
+    EXPECT_TRUE(box->checked()) << box->name();
+  }
+  EXPECT_EQ(f.Timer1.interval(), 5000u);
+  EXPECT_TRUE(f.Timer1.enabled());
+  EXPECT_TRUE(f.Timer2.enabled());
+  EXPECT_TRUE(f.Timer3.enabled());
+  EXPECT_EQ(f.Timer2.interval(), 1000u);
+  EXPECT_TRUE(f.Regularly.checked());
+  EXPECT_TRUE(f.AtAlarmLevel.checked());
+  EXPECT_TRUE(f.Disable.checked());
+  EXPECT_FALSE(f.Autorun1.checked());
+  EXPECT_TRUE(f.Optimise.isDefault());
+  EXPECT_TRUE(f.Optimiser.isDefault());
+  EXPECT_EQ(f.ImageList1.count(), 34);
+  EXPECT_FALSE(f.visible());
+}
+
+TEST_F(StartUp, ControlsSitOnTheirPanelsAtTheirStoredPlaces) {
+  start();
+  struct Place {
+    const char* name;
+    const char* parent;
+    platform::Rect bounds;
+  };
+  const Place places[] = {
+      {"Panel1", nullptr, {3, 0, 218, 149}},      {"Optimiser", "Panel1", {76, 34, 65, 25}},
+      {"RAM1", "Panel1", {150, 34, 40, 22}},      {"Interval", "Panel1", {150, 74, 40, 22}},
+      {"RAM3", "Panel1", {150, 114, 40, 22}},     {"Panel2", nullptr, {3, 152, 218, 81}},
+      {"CPU", "Panel2", {150, 50, 41, 22}},       {"CPUShow", "Panel2", {8, 28, 113, 17}},
+      {"LabelURL1", nullptr, {50, 240, 133, 13}}, {"EMail", nullptr, {46, 256, 140, 13}},
+  };
+  for (const Place& p : places) {
+    fake::FakeControl& c = control(p.name);
+    EXPECT_EQ(c.state.bounds, p.bounds) << p.name;
+    if (p.parent == nullptr) {
+      EXPECT_EQ(c.parent, nullptr) << p.name;
+    } else {
+      ASSERT_NE(c.parent, nullptr) << p.name;
+      EXPECT_EQ(c.parent->state.name, p.parent) << p.name;
+    }
+  }
+  EXPECT_EQ(control("Interval").state.maxLength, 2);
+  EXPECT_TRUE(control("Optimiser").state.isDefault);
+  EXPECT_FALSE(control("CPUShow").state.showHint);
+}
+
+TEST_F(StartUp, LoadingTheLayoutRunsNoHandler) {
+  TForm1& f = start();
+  // Handlers would have left marks: a pass changes the title, Interval's change would re-arm.
+  EXPECT_EQ(application->title(), "Tavorix");
+  EXPECT_TRUE(fake.windows.messageBoxes.empty());
+  EXPECT_EQ(fake.vm.reservedBytes(), 0u);
+  EXPECT_EQ(f.caption(), "CorvaneSoft - Tavorix 1.0");
+}
+
+using Closing = ProgramFixture;
+
+TEST_F(Closing, TitleBarCloseStopsTheTimersAndEndsTheProgram) {
+  TForm1& f = start();
+  control("Optimiser");
+  fake.windows.form().listener->nativeCloseRequested();
+  EXPECT_TRUE(application->terminated());
+  EXPECT_FALSE(f.Timer1.enabled());
+  EXPECT_FALSE(f.Timer2.enabled());
+}
+
+TEST_F(Closing, EndOfSessionAnswersYesAndCloses) {
+  start();
+  control("Optimiser");
+  EXPECT_TRUE(fake.windows.form().listener->nativeQueryEndSession());
+  EXPECT_TRUE(application->terminated());
+}
+
+TEST_F(Closing, HideButtonOnlyHidesTheWindow) {
+  TForm1& f = start();
+  f.show();
+  control("Cacher").userClick();
+  EXPECT_FALSE(f.visible());
+  EXPECT_FALSE(fake.windows.form().visible);
+  EXPECT_FALSE(application->terminated());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramEntry, SamplerStartUpFailureEndsTheProgramBeforeAnyWindow) {
+  fake::FakePlatform fake;
+  fake.sys.versionAvailable = false;
+  EXPECT_EQ(tavorix::runProgram(fake), 1);
+  EXPECT_FALSE(fake.windows.hasForm());
+  ASSERT_EQ(fake.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(fake.windows.messageBoxes[0].text, "Can't get the Windows version.");
+  EXPECT_EQ(fake.windows.messageBoxes[0].icon, platform::MessageIcon::Stop);
+}
+
+}  // namespace

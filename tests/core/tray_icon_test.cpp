@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "program_fixture.h"
+#include "ui/tray_images.h"
+
+namespace {
+
+class TrayIcon : public ProgramFixture {
+ protected:
+  TForm1& startInTray() {
+    TForm1& f = start();
+    f.show();  // so that the switch can be seen hiding it
+    return f;
+  }
+
+  const platform::TrayIconRecord& shown() const { return fake.trayArea.shown; }
+  std::string tip() const { return shown().szTip; }
+  // The picture the tray shows, through the icon handle in the record.
+  const platform::Image& picture() const {
+    return static_cast<const fake::FakeIcon*>(shown().hIcon)->image;
+  }
+  void press(std::uint32_t mouseMessage) {
+    fake.windows.form().listener->nativeTrayCallback(mouseMessage);
+  }
+};
+
+TEST_F(TrayIcon, AddedLastAtStartWithTheApplicationIconAndTitle) {
+  TForm1& f = start();
+  ASSERT_TRUE(fake.trayArea.present);
+  ASSERT_EQ(fake.trayArea.calls.size(), 1u);
+  EXPECT_EQ(fake.trayArea.calls[0].op, platform::TrayOp::Add);
+  const platform::TrayIconRecord& record = shown();
+  EXPECT_EQ(record.cbSize, sizeof(void*) == 8 ? 104u : 88u);
+  EXPECT_EQ(record.hWnd, f.handle());
+  EXPECT_EQ(record.uID, 1u);
+  EXPECT_EQ(record.uFlags, 7u);
+  EXPECT_EQ(record.uCallbackMessage, 0x0464u);
+  EXPECT_EQ(tip(), "Tavorix");
+  EXPECT_EQ(picture(), f.icon());
+}
+
+struct FigureCase {
+  std::int32_t figure;
+  int image;  // -1: the application icon
+};
+
+class TrayRefresh : public TrayIcon, public ::testing::WithParamInterface<FigureCase> {};
+
+TEST_P(TrayRefresh, ShowsTheFigureUpTo32AndTheApplicationIconAbove) {
+  TForm1& f = start();
+  application->setTitle("Tavorix = 32 Mo");
+  f.RefreshTrayIcon(GetParam().figure);
+  EXPECT_EQ(fake.trayArea.calls.back().op, platform::TrayOp::Modify);
+  EXPECT_EQ(tip(), "Tavorix = 32 Mo");
+  if (GetParam().image < 0) {
+    EXPECT_EQ(picture(), f.icon());
+  } else {
+    EXPECT_EQ(picture(), tavorix::trayImage(GetParam().image));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, TrayRefresh,
+                         ::testing::Values(FigureCase{0, 0}, FigureCase{5, 5}, FigureCase{6, 6},
+                                           FigureCase{32, 32}, FigureCase{33, -1},
+                                           FigureCase{4096, -1}));
+
+TEST_F(TrayIcon, TipTakesAtMost63Characters) {
+  TForm1& f = start();
+  application->setTitle(std::string(80, 'x'));
+  f.RefreshTrayIcon(100);
+  EXPECT_EQ(tip(), std::string(63, 'x'));
+}
+
+TEST_F(TrayIcon, SwitchingOffStopsEverythingAndCrossesTheIconOut) {
+  TForm1& f = startInTray();
+  f.DisableClick(f.Disable);
+  EXPECT_FALSE(f.Disable.checked());
+  EXPECT_FALSE(f.Timer1.enabled());
+  EXPECT_FALSE(f.Timer2.enabled());
+  EXPECT_FALSE(f.Timer3.enabled());
+  for (toolkit::MenuItem* item : {&f.Agrandir, &f.Optimise, &f.AtAlarmLevel, &f.Regularly}) {
+    EXPECT_FALSE(item->enabled()) << item->name();
+  }
+  EXPECT_TRUE(f.Quit.enabled());
+  EXPECT_FALSE(f.visible());
+  EXPECT_EQ(tip(), "Tavorix Disabled");
+  EXPECT_EQ(picture(), tavorix::trayImage(33));
+  EXPECT_EQ(f.MonitoringEnabled, 0);
+}
+
+TEST_F(TrayIcon, SwitchingOnRestoresTheTimersButNotTheWindow) {
+  TForm1& f = startInTray();
+  f.CPUShow.setChecked(false);
+  f.DisableClick(f.Disable);
+  f.Disable2Click(f.Disable2);
+  EXPECT_TRUE(f.Disable.checked());
+  EXPECT_EQ(f.Timer1.enabled(), f.Auto.checked());
+  EXPECT_TRUE(f.Timer2.enabled());
+  EXPECT_FALSE(f.Timer3.enabled());
+  for (toolkit::MenuItem* item : {&f.Agrandir, &f.Optimise, &f.AtAlarmLevel, &f.Regularly}) {
+    EXPECT_TRUE(item->enabled()) << item->name();
+  }
+  EXPECT_FALSE(f.visible());
+  EXPECT_EQ(picture(), f.icon());
+  EXPECT_EQ(tip(), "Tavorix Disabled");  // until the next status tick
+  EXPECT_EQ(f.MonitoringEnabled, 1);
+}
+
+TEST_F(TrayIcon, LeftPressFlipsTheWindowOrTurnsMonitoringBackOn) {
+  TForm1& f = start();
+  press(0x0201);
+  EXPECT_TRUE(f.visible());
+  EXPECT_TRUE(fake.windows.form().visible);
+  press(0x0201);
+  EXPECT_FALSE(f.visible());
+
+  f.DisableClick(f.Disable);
+  press(0x0201);
+  EXPECT_EQ(f.MonitoringEnabled, 1);
+  EXPECT_FALSE(f.visible());
+  press(0x0201);
+  EXPECT_TRUE(f.visible());
+}
+
+TEST_F(TrayIcon, RightPressPopsTheMenuUpAtTheCursorAndOtherMessagesDoNothing) {
+  TForm1& f = start();
+  fake.windows.cursor = {640, 480};
+  for (std::uint32_t ignored : {0x0202u, 0x0203u, 0x0205u, 0x0200u}) press(ignored);
+  EXPECT_FALSE(f.visible());
+  press(0x0204);
+  ASSERT_EQ(fake.windows.popupMenu().popups.size(), 1u);
+  EXPECT_EQ(fake.windows.popupMenu().popups[0], (platform::Point{640, 480}));
+  EXPECT_FALSE(f.visible());
+}
+
+TEST_F(TrayIcon, MenusReachTheSwitch) {
+  TForm1& f = startInTray();
+  press(0x0204);
+  fake.windows.popupMenu().choose("&Enabled");
+  EXPECT_EQ(f.MonitoringEnabled, 0);
+  EXPECT_FALSE(fake.windows.popupMenu().find("&Maximize")->enabled);
+  EXPECT_FALSE(fake.windows.popupMenu().find("&Enabled")->checked);
+  fake.windows.menuBar().choose("&Disable");
+  EXPECT_EQ(f.MonitoringEnabled, 1);
+  EXPECT_TRUE(fake.windows.popupMenu().find("&Maximize")->enabled);
+}
+
+TEST_F(TrayIcon, ANewNotificationAreaGetsTheIconAgainAsItStands) {
+  TForm1& f = start();
+  f.DisableClick(f.Disable);
+  fake.trayArea.present = false;  // the shell restarted
+  fake.windows.form().listener->nativeTrayRecreated();
+  EXPECT_TRUE(fake.trayArea.present);
+  EXPECT_EQ(fake.trayArea.calls.back().op, platform::TrayOp::Add);
+  EXPECT_EQ(tip(), "Tavorix Disabled");
+  EXPECT_EQ(picture(), tavorix::trayImage(33));
+}
+
+TEST_F(TrayIcon, ClosingRemovesTheIcon) {
+  start();
+  fake.windows.form().listener->nativeCloseRequested();
+  EXPECT_FALSE(fake.trayArea.present);
+  EXPECT_EQ(fake.trayArea.calls.back().op, platform::TrayOp::Delete);
+}
+
+}  // namespace
