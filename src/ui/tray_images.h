@@ -1,0 +1,22 @@
+// The 34 pictures of the tray icon: the free amount in MB as a coloured number, and the disabled
+// dial.
+#pragma once
+
+#include "platform/types.h"
+#include "toolkit/image_list.h"
+
+namespace tavorix {
+
+inline constexpr int kTrayImageSize = 16;
+inline constexpr int kTrayImageCount = 34;
+// Images below this show their own index as a number.
+inline constexpr int kDisabledTrayImage = 33;
+
+// Image index (0 to 33), 16 x 16 and fully opaque: 0 to 5 white on red, 6 to 9 black on yellow,
+// 10 to 32 black on green, 33 the dial crossed out in red.
+platform::Image trayImage(int index);
+
+// Appends the 34 images in index order.
+void addTrayImages(toolkit::ImageList& list);
+
+}  // namespace tavorix
