@@ -228,7 +228,8 @@ bool PanelWindow::filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
 LabelWindow::LabelWindow(const platform::ControlSpec& spec, platform::ControlListener& listener,
                          Container& container, HFONT font)
     : ControlWindow(spec, listener, container) {
-  adopt(createChild(WC_STATICW, spec, SS_LEFT | SS_NOTIFY, 0, container.window()), font, false);
+  adopt(createChild(WC_STATICW, spec, SS_LEFTNOWORDWRAP | SS_NOTIFY, 0, container.window()), font,
+        false);
 }
 
 void LabelWindow::notified(WORD code) {

@@ -1,0 +1,256 @@
+// End-to-end driver of tavorix.exe under Wine: starts the program, finds its main window by class
+// name and acts as the system and the user would, through window messages.
+//   e2e_driver PROGRAM.exe start-and-close | end-session | tray | screenshot FILE.png
+// Prints what it checks; exits 0 when every check held.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TavorixForm";
+constexpr wchar_t kMenuClass[] = L"#32768";
+constexpr wchar_t kCaption[] = L"CorvaneSoft - Tavorix 1.0";
+constexpr UINT kTrayCallbackMessage = 0x0464;
+constexpr int kClientWidth = 224;
+constexpr int kClientHeight = 273;
+constexpr DWORD kStartLimitMs = 20000;
+constexpr DWORD kStepLimitMs = 10000;
+
+int failures = 0;
+
+void check(bool held, const char* what) {
+  std::printf("%s: %s\n", held ? "ok" : "FAILED", what);
+  if (!held) ++failures;
+}
+
+// Polls until the condition holds or the time is up.
+bool waitFor(const std::function<bool()>& condition, DWORD limitMs) {
+  const ULONGLONG end = GetTickCount64() + limitMs;
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount64() >= end) return false;
+    Sleep(50);
+  }
+}
+
+// The program under test; killed if a failed check left it running.
+class Program {
+ public:
+  explicit Program(const std::wstring& path) {
+    wchar_t full[MAX_PATH];
+    if (GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr) == 0) return;
+    std::wstring commandLine = L"\"" + std::wstring(full) + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    if (CreateProcessW(full, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &info_)) {
+      CloseHandle(info_.hThread);
+      started_ = true;
+    }
+  }
+  ~Program() {
+    if (!started_) return;
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(info_.hProcess, 99);
+      WaitForSingleObject(info_.hProcess, kStepLimitMs);
+    }
+    CloseHandle(info_.hProcess);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  bool started() const { return started_; }
+  DWORD id() const { return info_.dwProcessId; }
+  // The exit status once the process ended within the limit; false while it still runs.
+  bool ended(DWORD limitMs, DWORD& status) const {
+    if (WaitForSingleObject(info_.hProcess, limitMs) != WAIT_OBJECT_0) return false;
+    return GetExitCodeProcess(info_.hProcess, &status) != FALSE;
+  }
+
+ private:
+  PROCESS_INFORMATION info_ = {};
+  bool started_ = false;
+};
+
+struct Search {
+  const wchar_t* windowClass;
+  DWORD processId;
+  bool visibleOnly;
+  HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<Search*>(context);
+  wchar_t name[64];
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search.processId) return TRUE;
+  if (GetClassNameW(window, name, 64) == 0 || std::wcscmp(name, search.windowClass) != 0) {
+    return TRUE;
+  }
+  if (search.visibleOnly && !IsWindowVisible(window)) return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+HWND findWindow(const wchar_t* windowClass, DWORD processId, bool visibleOnly) {
+  Search search = {windowClass, processId, visibleOnly, nullptr};
+  EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Wine's own notification area: a top-level window that shows while it holds an icon.
+bool trayHoldsAnIcon() {
+  HWND tray = FindWindowW(nullptr, L"Wine System Tray");
+  return tray != nullptr && IsWindowVisible(tray);
+}
+
+HWND startedWindow(const Program& program) {
+  check(program.started(), "the program starts");
+  if (!program.started()) return nullptr;
+  HWND window = nullptr;
+  const bool found =
+      waitFor([&] { return (window = findWindow(kFormClass, program.id(), false)) != nullptr; },
+              kStartLimitMs);
+  check(found, "its main window exists (class TavorixForm)");
+  return window;
+}
+
+void checkLayout(HWND window) {
+  check(!IsWindowVisible(window), "the main window is hidden");
+  wchar_t caption[128] = {};
+  GetWindowTextW(window, caption, 128);
+  check(std::wcscmp(caption, kCaption) == 0, "caption \"CorvaneSoft - Tavorix 1.0\"");
+  RECT client = {};
+  GetClientRect(window, &client);
+  std::printf("client area %ld x %ld\n", client.right - client.left, client.bottom - client.top);
+  check(client.right - client.left == kClientWidth && client.bottom - client.top == kClientHeight,
+        "client area 224 x 273");
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  check((style & WS_MINIMIZEBOX) != 0 && (style & WS_SYSMENU) != 0, "system menu and minimise box");
+  check((style & (WS_MAXIMIZEBOX | WS_THICKFRAME)) == 0, "no maximise box, no sizing border");
+  check(GetMenu(window) != nullptr, "a menu bar");
+}
+
+void checkEndsWithZero(const Program& program, const char* what) {
+  DWORD status = 1;
+  const bool ended = program.ended(kStepLimitMs, status);
+  if (ended) std::printf("exit status %lu\n", status);
+  check(ended && status == 0, what);
+}
+
+int startAndClose(const Program& program) {
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  checkLayout(window);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  return 0;
+}
+
+int endSession(const Program& program) {
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  // As the system asks: the query first, then the end, each answered in turn.
+  DWORD_PTR answer = FALSE;
+  const LRESULT sent = SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                           SMTO_ABORTIFHUNG, kStepLimitMs, &answer);
+  check(sent != 0 && answer != FALSE, "the end-of-session query is answered yes");
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                      kStepLimitMs, &ignored);
+  checkEndsWithZero(program, "the end of the session ends the program with status 0");
+  return 0;
+}
+
+void trayPress(HWND window, UINT mouseMessage) {
+  PostMessageW(window, kTrayCallbackMessage, 1, static_cast<LPARAM>(mouseMessage));
+}
+
+bool showFromTray(HWND window) {
+  trayPress(window, WM_LBUTTONDOWN);
+  return waitFor([&] { return IsWindowVisible(window) != FALSE; }, kStepLimitMs);
+}
+
+int tray(const Program& program) {
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  check(waitFor(trayHoldsAnIcon, kStepLimitMs), "the tray icon is added");
+  check(showFromTray(window), "a left press on the icon shows the window");
+  trayPress(window, WM_LBUTTONDOWN);
+  check(waitFor([&] { return !IsWindowVisible(window); }, kStepLimitMs),
+        "a second left press hides it");
+  trayPress(window, WM_RBUTTONDOWN);
+  HWND menu = nullptr;
+  check(waitFor([&] { return (menu = findWindow(kMenuClass, program.id(), true)) != nullptr; },
+                kStepLimitMs),
+        "a right press opens the pop-up menu");
+  if (menu != nullptr) {
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    check(waitFor([&] { return findWindow(kMenuClass, program.id(), true) == nullptr; },
+                  kStepLimitMs),
+          "Escape closes the menu");
+  }
+  check(!IsWindowVisible(window), "the window stays hidden");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  checkEndsWithZero(program, "WM_CLOSE then ends the program with status 0");
+  check(waitFor([] { return !trayHoldsAnIcon(); }, kStepLimitMs), "the tray icon is removed");
+  return 0;
+}
+
+// Shows the window from the tray and has ImageMagick take the whole screen.
+int screenshot(const Program& program, const std::wstring& file) {
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  waitFor(trayHoldsAnIcon, kStepLimitMs);
+  if (!showFromTray(window)) {
+    check(false, "a left press on the icon shows the window");
+    return 1;
+  }
+  // The first status tick rewrites the memory line; let it land and paint.
+  Sleep(2500);
+  std::wstring commandLine = L"/usr/bin/import -window root \"" + file + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                      nullptr, nullptr, &startup, &info) != FALSE;
+  check(started, "ImageMagick's import starts");
+  if (started) {
+    WaitForSingleObject(info.hProcess, kStepLimitMs);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: e2e_driver PROGRAM.exe CASE [FILE]\n");
+    return 2;
+  }
+  const std::wstring which = argv[2];
+  Program program(argv[1]);
+  int broken = 2;
+  if (which == L"start-and-close") {
+    broken = startAndClose(program);
+  } else if (which == L"end-session") {
+    broken = endSession(program);
+  } else if (which == L"tray") {
+    broken = tray(program);
+  } else if (which == L"screenshot" && argc == 4) {
+    broken = screenshot(program, argv[3]);
+  } else {
+    std::fprintf(stderr, "e2e_driver: unknown case\n");
+  }
+  std::fflush(stdout);
+  return broken != 0 || failures != 0 ? 1 : 0;
+}
