@@ -117,6 +117,8 @@ HWND startedWindow(const Program& program) {
       waitFor([&] { return (window = findWindow(kFormClass, program.id(), false)) != nullptr; },
               kStartLimitMs);
   check(found, "its main window exists (class TavorixForm)");
+  // Adding the icon is the creation handler's last step: the form is complete after it.
+  if (found) check(waitFor(trayHoldsAnIcon, kStartLimitMs), "the tray icon is added");
   return window;
 }
 
@@ -179,7 +181,6 @@ bool showFromTray(HWND window) {
 int tray(const Program& program) {
   HWND window = startedWindow(program);
   if (window == nullptr) return 1;
-  check(waitFor(trayHoldsAnIcon, kStepLimitMs), "the tray icon is added");
   check(showFromTray(window), "a left press on the icon shows the window");
   trayPress(window, WM_LBUTTONDOWN);
   check(waitFor([&] { return !IsWindowVisible(window); }, kStepLimitMs),
@@ -206,7 +207,6 @@ int tray(const Program& program) {
 int screenshot(const Program& program, const std::wstring& file) {
   HWND window = startedWindow(program);
   if (window == nullptr) return 1;
-  waitFor(trayHoldsAnIcon, kStepLimitMs);
   if (!showFromTray(window)) {
     check(false, "a left press on the icon shows the window");
     return 1;
