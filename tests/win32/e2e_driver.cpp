@@ -213,7 +213,26 @@ int screenshot(const Program& program, const std::wstring& file) {
   }
   // The first status tick rewrites the memory line; let it land and paint.
   Sleep(2500);
-  std::wstring commandLine = L"/usr/bin/import -window root \"" + file + L"\"";
+  // The picture holds the window and Wine's notification area with the icon, little else.
+  RECT shown = {};
+  GetWindowRect(window, &shown);
+  if (HWND tray = FindWindowW(nullptr, L"Wine System Tray"); tray != nullptr) {
+    // Wine puts its tray in a corner; beside the window the picture needs no empty screen.
+    SetWindowPos(tray, nullptr, shown.right + 8, shown.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Sleep(500);
+    RECT area = {};
+    GetWindowRect(tray, &area);
+    UnionRect(&shown, &shown, &area);
+  }
+  constexpr LONG kMargin = 8;
+  const LONG left = shown.left > kMargin ? shown.left - kMargin : 0;
+  const LONG top = shown.top > kMargin ? shown.top - kMargin : 0;
+  const std::wstring crop = std::to_wstring(shown.right + kMargin - left) + L"x" +
+                            std::to_wstring(shown.bottom + kMargin - top) + L"+" +
+                            std::to_wstring(left) + L"+" + std::to_wstring(top);
+  std::wstring commandLine =
+      L"/usr/bin/import -window root -crop " + crop + L" +repage \"" + file + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
