@@ -1,4 +1,5 @@
 // Build tool: writes the application's dial as a Windows icon (16 and 32 pixels) and as a PNG.
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -21,9 +22,9 @@ void writeFile(const std::string& path, const tavorix::Bytes& bytes) {
 }
 
 int pngSizeFrom(const std::string& text) {
-  std::size_t used = 0;
-  const int size = std::stoi(text, &used);
-  if (used != text.size() || size < 16 || size > 1024)
+  int size = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+  if (error != std::errc() || end != text.data() + text.size() || size < 16 || size > 1024)
     throw std::runtime_error("the PNG size must be a whole number from 16 to 1024");
   return size;
 }
