@@ -4,8 +4,6 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/platform.h"
-
 namespace {
 constexpr std::size_t kBlocks = 65536;
 }
@@ -23,10 +21,4 @@ void obtainAndReturnBlocks(PassHeap& heap, std::int32_t amountMB) {
     throw;
   }
   for (std::size_t i = 0; i < kBlocks; ++i) heap.release(blockTable[i]);
-}
-
-PassHeap& processPassHeap() {
-  // Never destroyed: the platform it lives on may be gone by the time statics are torn down.
-  static PassHeap* const heap = new PassHeap(platform::current().virtualMemory());
-  return *heap;
 }

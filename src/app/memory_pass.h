@@ -1,4 +1,4 @@
-// The memory part of one optimisation pass, and the heap that serves the passes of the process.
+// The memory part of one optimisation pass.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,3 @@
 // them in the order obtained. An amount of 0 or below obtains nothing. When a block cannot be
 // obtained, the blocks obtained so far are returned and toolkit::OutOfMemoryError goes on.
 void obtainAndReturnBlocks(PassHeap& heap, std::int32_t amountMB);
-
-// The process's one pass heap over the installed platform's virtual memory, made on first use
-// and kept to the end of the process; only for a process that installs one platform.
-PassHeap& processPassHeap();
