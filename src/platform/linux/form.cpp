@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMoveEvent>
+#include <QWindow>
 
 #include "platform/linux/appearance.h"
 #include "platform/linux/windowing.h"
@@ -39,6 +40,8 @@ FormWindow::FormWindow(const platform::FormSpec& spec, platform::FormListener& l
 void FormWindow::fitToContents() {
   layout()->activate();
   adjustSize();
+  // Qt defers a hidden window's geometry; the native window is to have it already.
+  if (QWindow* native = windowHandle()) native->setGeometry(geometry());
 }
 
 // Positions are those of the client area, not of the frame: the frame's size is known only once

@@ -32,20 +32,25 @@ std::string environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
+using XConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
 // Throws when Qt would find no display to open. A platform chosen by hand other than X (the
-// offscreen one, say) is taken as it is.
-void checkDisplay() {
+// offscreen one, say) is taken as it is. The connection is to be held until Qt has its own: a
+// server with no other client resets when the last one leaves, and refuses clients meanwhile.
+XConnection checkDisplay() {
+  XConnection none(nullptr, &xcb_disconnect);
   const std::string chosen = environment("QT_QPA_PLATFORM");
-  if (!chosen.empty() && !chosen.starts_with("xcb")) return;
+  if (!chosen.empty() && !chosen.starts_with("xcb")) return none;
   const std::string display = environment("DISPLAY");
   if (display.empty()) {
-    if (chosen.empty() && !environment("WAYLAND_DISPLAY").empty()) return;
+    if (chosen.empty() && !environment("WAYLAND_DISPLAY").empty()) return none;
     throw std::runtime_error("no display: DISPLAY is not set");
   }
-  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-  const int error = xcb_connection_has_error(connection);
-  xcb_disconnect(connection);
-  if (error != 0) throw std::runtime_error("cannot open the display " + display);
+  XConnection connection(xcb_connect(display.c_str(), nullptr), &xcb_disconnect);
+  if (xcb_connection_has_error(connection.get()) != 0) {
+    throw std::runtime_error("cannot open the display " + display);
+  }
+  return connection;
 }
 
 // Should Qt still fail to start, its fatal message becomes our one line and status 1.
@@ -61,7 +66,7 @@ void startupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 }
 
 std::unique_ptr<QApplication> startQt() {
-  checkDisplay();
+  const XConnection probe = checkDisplay();
   // The program reads no command line; Qt gets only the program's name.
   static int argc = 1;
   static char name[] = "tavorix";

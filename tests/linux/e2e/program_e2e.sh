@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# End-to-end checks of the Linux program, each under an X server of its own that it stops again.
+# usage: program_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
+#   CHECK: no-display | hidden-window | close-button | signals | tray | screenshot (OUTPUT: a .png)
+set -euo pipefail
+
+program=$1
+close_window=$2
+check=$3
+output=${4:-}
+caption='CorvaneSoft - Tavorix 1.0'
+
+work=$(mktemp -d /tmp/tavorix-e2e.XXXXXX)
+started=()
+cleanup() {
+  local pid
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    pid=${started[i]}
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($check): $*" >&2
+  [[ -s $work/stderr ]] && sed 's/^/  program: /' "$work/stderr" >&2
+  exit 1
+}
+
+# The program's settings go to a folder of the test, never to the user's.
+export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$work/run"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+# Polls a command for up to 15 s.
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + 15))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "timed out waiting for $what"
+    sleep 0.1
+  done
+}
+
+start_x() {
+  # Xvfb picks a free display itself and writes its number.
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
+  started+=($!)
+  wait_for "Xvfb" test -s "$work/display"
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+start_window_manager() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  started+=($!)
+  wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
+}
+
+start_tray_host() {
+  trayer --edge top --align left --widthtype request --height 24 --SetDockType true >/dev/null 2>&1 &
+  started+=($!)
+  wait_for "trayer" xdotool search --classname '^panel$'
+}
+
+start_program() {
+  "$program" >"$work/stdout" 2>"$work/stderr" &
+  program_pid=$!
+  started+=("$program_pid")
+}
+
+main_window() { xdotool search --name "^${caption}\$" | head -n1; }
+
+map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }
+
+is_mapped() { [[ $(map_state "$1") == IsViewable ]]; }
+is_unmapped() { [[ $(map_state "$1") == IsUnMapped ]]; }
+
+find_window() {
+  wait_for "the main window" main_window
+  window=$(main_window)
+  [[ -n $window ]] || fail "no window named '$caption'"
+}
+
+# Waits for the program to end and checks its status.
+expect_exit() {
+  local expected=$1 why=$2
+  wait_for "the program to end ($why)" bash -c "! kill -0 $program_pid"
+  local status=0
+  wait "$program_pid" || status=$?
+  ((status == expected)) || fail "$why: exit status $status, expected $expected"
+}
+
+# The tray icon: the program's window docked inside the tray host.
+tray_icon() {
+  local host
+  host=$(xdotool search --classname '^panel$' | head -n1)
+  [[ -n $host ]] && xwininfo -id "$host" -tree | awk '/"tavorix"/ {print $1; exit}' | grep .
+}
+
+click_icon() {
+  local icon=$1 button=$2
+  eval "$(xdotool getwindowgeometry --shell "$icon")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$button"
+}
+
+# The menu: a shown window that no window manager frames, with its corner at the mouse (a tip
+# would sit below it).
+visible_popup() {
+  local id info
+  eval "$(xdotool getmouselocation --shell)"
+  for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+    info=$(xwininfo -id "$id")
+    grep -q 'Override Redirect State: yes' <<<"$info" || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    grep -q "Absolute upper-left X:  $X\$" <<<"$info" || continue
+    grep -q "Absolute upper-left Y:  $Y\$" <<<"$info" && return 0
+  done
+  return 1
+}
+
+case $check in
+  no-display)
+    status=0
+    env -u DISPLAY timeout 20 "$program" >"$work/stdout" 2>"$work/stderr" || status=$?
+    ((status == 1)) || fail "exit status $status without a display, expected 1"
+    [[ $(wc -l <"$work/stderr") -eq 1 ]] || fail "expected one line on stderr"
+    grep -q '^tavorix: ' "$work/stderr" || fail "the line does not start with 'tavorix: '"
+    [[ ! -s $work/stdout ]] || fail "unexpected output on stdout"
+    ;;
+
+  hidden-window)
+    start_x
+    start_program
+    find_window
+    is_unmapped "$window" || fail "the window is shown at start ($(map_state "$window"))"
+    # The client area is a native window of its own, below the menu bar.
+    xwininfo -id "$window" -children | grep -Eq ' 224x273\+0\+[0-9]+ ' ||
+      fail "no client area of 224 x 273: $(xwininfo -id "$window" -children | tr '\n' ' ')"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    ((WIDTH == 224 && HEIGHT > 273)) || fail "window is $WIDTH x $HEIGHT"
+    kill -0 "$program_pid" || fail "the program ended"
+    ;;
+
+  close-button)
+    start_x
+    start_window_manager
+    start_program
+    find_window
+    "$close_window" "$window"
+    expect_exit 0 "closed by its close button"
+    ;;
+
+  signals)
+    start_x
+    for signal in TERM INT HUP; do
+      start_program
+      find_window
+      kill -s "$signal" "$program_pid"
+      expect_exit 0 "SIG$signal"
+      wait_for "the window to go" bash -c "! xdotool search --name '^${caption}\$'"
+    done
+    ;;
+
+  tray | screenshot)
+    start_x
+    start_window_manager
+    start_tray_host
+    start_program
+    find_window
+    wait_for "the tray icon" tray_icon
+    icon=$(tray_icon)
+    click_icon "$icon" 1
+    wait_for "the window shown by a left click" is_mapped "$window"
+    if [[ $check == screenshot ]]; then
+      sleep 1.5 # a status tick rewrites the texts
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      # The frame too: from the tray to the bottom of the window.
+      import -window root -crop "$((X + WIDTH + 20))x$((Y + HEIGHT + 10))+0+0" "$output"
+      exit 0
+    fi
+    sleep 0.6 # two clicks closer than this are a double click
+    click_icon "$icon" 1
+    wait_for "the window hidden by a second left click" is_unmapped "$window"
+    sleep 0.6
+    ! visible_popup || fail "a menu is open before the right click"
+    click_icon "$icon" 3
+    wait_for "the menu opened by a right click" visible_popup
+    xdotool key Escape
+    wait_for "the menu to close" bash -c "$(declare -f visible_popup); program_pid=$program_pid; ! visible_popup"
+    kill -0 "$program_pid" || fail "the program ended"
+    ;;
+
+  *)
+    echo "unknown check: $check" >&2
+    exit 2
+    ;;
+esac
+echo "PASS ($check)"
