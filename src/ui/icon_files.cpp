@@ -10,6 +10,7 @@ namespace tavorix {
 namespace {
 
 void putLittle(Bytes& out, std::uint32_t value, int width) {
+  assert(width == 2 || width == 4);
   for (int i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
@@ -35,7 +36,7 @@ Bytes icoImage(const platform::Image& image) {
   putLittle(out, 32, 2);  // bits per pixel
   putLittle(out, 0, 4);   // uncompressed
   putLittle(out, colourBytes + maskBytes, 4);
-  putLittle(out, 0, 16);  // resolution and palette: unused
+  out.insert(out.end(), 16, 0);  // resolution and palette: unused
   for (int y = image.height - 1; y >= 0; --y) {
     for (int x = 0; x < image.width; ++x) {
       const std::uint32_t pixel = image.at(x, y);
