@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -56,6 +58,10 @@ struct BadText {
   const char* text;
   const char* field;  // the error names it
 };
+
+void PrintTo(const BadText& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class MemoryInfoRefuses : public testing::TestWithParam<BadText> {};
 

@@ -3,8 +3,10 @@
 #include "platform/linux/registry.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <cstdlib>
 #include <cstring>
@@ -209,6 +211,10 @@ struct BadHive {
   const char* text;
   int line;
 };
+
+void PrintTo(const BadHive& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class HiveParserRefuses : public testing::TestWithParam<BadHive> {};
 

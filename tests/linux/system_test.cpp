@@ -1,6 +1,8 @@
 // The locale's separators as the single characters the number pattern takes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <clocale>
 
 #include "platform/linux/system.h"
@@ -12,6 +14,10 @@ struct SeparatorCase {
   const char* text;
   char expected;
 };
+
+void PrintTo(const SeparatorCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class Separator : public testing::TestWithParam<SeparatorCase> {};
 
