@@ -1,0 +1,268 @@
+// The Win32 peers on real windows (needs a display): what they report of the user's input, and
+// that they show what the toolkit tells them and nothing of their own accord.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/win32/event_loop.h"
+#include "platform/win32/tray.h"
+#include "platform/win32/windowing.h"
+
+namespace {
+
+struct RecordingForm : platform::FormListener {
+  void nativeCloseRequested() override {
+    ++closeRequests;
+    if (throwOnClose) throw std::runtime_error("close failed");
+  }
+  bool nativeQueryEndSession() override { return mayEnd; }
+  void nativeMoved(platform::Point) override {}
+  void nativeTrayCallback(std::uint32_t mouseMessage) override {
+    trayMessages.push_back(mouseMessage);
+  }
+  void nativeTrayRecreated() override { ++trayRecreated; }
+
+  int closeRequests = 0;
+  bool throwOnClose = false;
+  bool mayEnd = true;
+  std::vector<std::uint32_t> trayMessages;
+  int trayRecreated = 0;
+};
+
+struct RecordingControl : platform::ControlListener {
+  void nativeClick() override { ++clicks; }
+  bool nativeCharTyped(char32_t ch) override {
+    typed.push_back(ch);
+    return ch >= U'0' && ch <= U'9';
+  }
+  void nativeKeyDown(platform::Key key) override { keys.push_back(key); }
+  void nativeTextEdited(const std::string& text) override { edits.push_back(text); }
+  void nativeFocusLost() override { ++focusLost; }
+  void nativeSpinButton(int step, bool pressed) override { spins.push_back({step, pressed}); }
+
+  int clicks = 0;
+  std::u32string typed;
+  std::vector<platform::Key> keys;
+  std::vector<std::string> edits;
+  int focusLost = 0;
+  std::vector<std::pair<int, bool>> spins;
+};
+
+struct RecordingMenu : platform::MenuListener {
+  void nativeItemChosen(int id) override { chosen.push_back(id); }
+  std::vector<int> chosen;
+};
+
+class Win32PeersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::FormSpec spec;
+    spec.name = "Form1";
+    spec.caption = "CorvaneSoft - Tavorix 1.0";
+    spec.position = {352, 202};
+    spec.clientWidth = 224;
+    spec.clientHeight = 273;
+    form = windowing.createForm(spec, formListener);
+    window = static_cast<HWND>(form->handle());
+  }
+
+  std::unique_ptr<platform::ControlPeer> control(platform::ControlKind kind,
+                                                 platform::ControlPeer* parent = nullptr) {
+    platform::ControlSpec spec;
+    spec.kind = kind;
+    spec.name = "control";
+    spec.bounds = {8, 8, 60, 22};
+    spec.text = kind == platform::ControlKind::SpinEdit ? "" : "&Free";
+    return windowing.createControl(*form, parent, spec, controlListener);
+  }
+
+  win32::Win32EventLoop loop;
+  win32::Win32Windowing windowing;
+  RecordingForm formListener;
+  RecordingControl controlListener;
+  std::unique_ptr<platform::FormPeer> form;
+  HWND window = nullptr;
+};
+
+platform::MenuItemSpec item(int id, const std::string& caption) {
+  platform::MenuItemSpec spec;
+  spec.id = id;
+  spec.caption = caption;
+  return spec;
+}
+
+std::string textOf(HWND window) {
+  wchar_t text[64] = {};
+  GetWindowTextW(window, text, 64);
+  std::string narrow;
+  for (const wchar_t* c = text; *c != 0; ++c) narrow += static_cast<char>(*c);
+  return narrow;
+}
+
+TEST_F(Win32PeersTest, TheFormIsMadeHiddenWithItsClientAreaBelowTheMenuBar) {
+  RecordingMenu menuListener;
+  platform::MenuItemSpec plus = item(1, "&Plus");
+  plus.children.push_back(item(2, "&AutoLaunch"));
+  auto menuBar =
+      windowing.createMenuBar(*form, {plus, item(3, "&Disable"), item(4, "&Exit")}, menuListener);
+  EXPECT_FALSE(IsWindowVisible(window));
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 224);
+  EXPECT_EQ(client.bottom, 273);
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  EXPECT_NE(style & WS_MINIMIZEBOX, 0);
+  EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+  form->setVisible(true);
+  EXPECT_TRUE(IsWindowVisible(window));
+  form->setVisible(false);
+  EXPECT_FALSE(IsWindowVisible(window));
+}
+
+TEST_F(Win32PeersTest, CloseAndTheEndOfSessionAreTheToolkitsToDecide) {
+  SendMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(formListener.closeRequests, 1);
+  EXPECT_TRUE(IsWindow(window));  // nothing closes by itself
+  formListener.mayEnd = false;
+  EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+  formListener.mayEnd = true;
+  EXPECT_NE(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+}
+
+TEST_F(Win32PeersTest, AnErrorInAHandlerLeavesTheEventLoop) {
+  formListener.throwOnClose = true;
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_THROW(loop.run(), std::runtime_error);
+}
+
+TEST_F(Win32PeersTest, TheTrayCallbackCarriesTheMouseMessageAndANewTaskbarIsReported) {
+  platform::TrayIconRecord record;
+  record.cbSize = sizeof record;
+  record.hWnd = window;
+  record.uID = 1;
+  record.uFlags = platform::kTrayFlagMessage;
+  record.uCallbackMessage = 0x0464;
+  win32::Win32Tray tray;
+  tray.notify(platform::TrayOp::Add, record);
+  SendMessageW(window, 0x0464, 1, WM_LBUTTONDOWN);
+  SendMessageW(window, 0x0464, 1, WM_RBUTTONDOWN);
+  EXPECT_EQ(formListener.trayMessages, (std::vector<std::uint32_t>{0x0201, 0x0204}));
+  SendMessageW(window, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_EQ(formListener.trayRecreated, 1);
+  tray.notify(platform::TrayOp::Delete, record);
+}
+
+TEST_F(Win32PeersTest, ASpinFieldAsksBeforeEachCharacterAndReportsOnlyTheUsersEdits) {
+  auto spin = control(platform::ControlKind::SpinEdit);
+  HWND edit = static_cast<HWND>(spin->handle());
+  SendMessageW(edit, WM_CHAR, L'a', 0);
+  SendMessageW(edit, WM_CHAR, L'5', 0);
+  EXPECT_EQ(controlListener.typed, U"a5");
+  EXPECT_EQ(textOf(edit), "5");
+  EXPECT_EQ(controlListener.edits, (std::vector<std::string>{"5"}));
+  spin->setText("17");
+  EXPECT_EQ(textOf(edit), "17");
+  EXPECT_EQ(controlListener.edits.size(), 1u);  // the toolkit's own write is not an edit
+  // A character beyond 16 bits is asked about once, whole.
+  SendMessageW(edit, WM_CHAR, 0xD83D, 0);
+  SendMessageW(edit, WM_CHAR, 0xDE00, 0);
+  EXPECT_EQ(controlListener.typed.back(), U'\U0001F600');
+  EXPECT_EQ(textOf(edit), "17");
+}
+
+TEST_F(Win32PeersTest, ASpinFieldReportsItsKeysAndArrowsWithoutStepping) {
+  auto spin = control(platform::ControlKind::SpinEdit);
+  spin->setText("10");
+  HWND edit = static_cast<HWND>(spin->handle());
+  SendMessageW(edit, WM_KEYDOWN, VK_UP, 0);
+  SendMessageW(edit, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+  SendMessageW(edit, WM_CHAR, L'\r', 0);
+  EXPECT_EQ(
+      controlListener.keys,
+      (std::vector<platform::Key>{platform::Key::Up, platform::Key::Down, platform::Key::Enter}));
+  EXPECT_TRUE(controlListener.typed.empty());  // Enter is a key, not a character
+  HWND arrows = GetWindow(edit, GW_CHILD);
+  ASSERT_NE(arrows, nullptr);
+  RECT area;
+  GetClientRect(arrows, &area);
+  SendMessageW(arrows, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 1));
+  SendMessageW(arrows, WM_LBUTTONUP, 0, MAKELPARAM(2, 1));
+  SendMessageW(arrows, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, area.bottom - 1));
+  SendMessageW(arrows, WM_LBUTTONUP, 0, MAKELPARAM(2, area.bottom - 1));
+  EXPECT_EQ(controlListener.spins,
+            (std::vector<std::pair<int, bool>>{{1, true}, {1, false}, {-1, true}, {-1, false}}));
+  EXPECT_EQ(textOf(edit), "10");  // stepping is the toolkit's
+}
+
+TEST_F(Win32PeersTest, ACheckBoxShowsTheStateItIsToldAndReportsClicks) {
+  auto box = control(platform::ControlKind::CheckBox);
+  HWND button = static_cast<HWND>(box->handle());
+  SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
+  EXPECT_EQ(controlListener.clicks, 1);
+  EXPECT_EQ(SendMessageW(button, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  box->setChecked(true);
+  EXPECT_EQ(SendMessageW(button, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(controlListener.clicks, 1);
+}
+
+TEST_F(Win32PeersTest, ControlsOnAPanelReportThroughIt) {
+  auto panel = control(platform::ControlKind::Panel);
+  auto button = control(platform::ControlKind::Button, panel.get());
+  HWND buttonWindow = static_cast<HWND>(button->handle());
+  EXPECT_EQ(GetParent(buttonWindow), static_cast<HWND>(panel->handle()));
+  SendMessageW(buttonWindow, BM_CLICK, 0, 0);
+  EXPECT_EQ(controlListener.clicks, 1);
+  button->setEnabled(false);
+  EXPECT_FALSE(IsWindowEnabled(buttonWindow));
+}
+
+TEST_F(Win32PeersTest, MenuItemsShowTheirMarksGreyingAndDefault) {
+  RecordingMenu menuListener;
+  platform::MenuItemSpec optimise = item(5, "&Optimize");
+  optimise.isDefault = true;
+  optimise.bitmap = platform::Image{16, 16, std::vector<std::uint32_t>(256, 0xFF00FF00)};
+  auto bar =
+      windowing.createMenuBar(*form, {item(1, "&Maximize"), item(2, "-"), optimise}, menuListener);
+  HMENU menu = GetMenu(window);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GetMenuItemCount(menu), 3);
+  EXPECT_EQ(GetMenuDefaultItem(menu, FALSE, 0), 5u);
+  platform::MenuItemSpec maximise = item(1, "&Maximize");
+  maximise.checked = true;
+  maximise.enabled = false;
+  bar->updateItem(maximise);
+  const UINT state = GetMenuState(menu, 1, MF_BYCOMMAND);
+  EXPECT_NE(state & MF_CHECKED, 0u);
+  EXPECT_NE(state & MF_GRAYED, 0u);
+  optimise.isDefault = false;
+  bar->updateItem(optimise);
+  EXPECT_EQ(GetMenuDefaultItem(menu, FALSE, 0), static_cast<UINT>(-1));
+  SendMessageW(window, WM_COMMAND, MAKEWPARAM(5, 0), 0);
+  EXPECT_EQ(menuListener.chosen, (std::vector<int>{5}));
+  // The bar goes with its peer; the window stays.
+  bar.reset();
+  EXPECT_EQ(GetMenu(window), nullptr);
+  EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(Win32PeersTest, ATimerTicksOnTheLoopUntilStopped) {
+  int ticks = 0;
+  std::unique_ptr<platform::TimerPeer> timer;
+  timer = loop.createTimer([&] {
+    if (++ticks == 3) {
+      timer->stop();
+      loop.quit();
+    }
+  });
+  ASSERT_TRUE(timer->start(10));
+  loop.run();
+  EXPECT_EQ(ticks, 3);
+}
+
+}  // namespace
