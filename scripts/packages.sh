@@ -7,7 +7,7 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev xdg-utils)
 # To build every preset and run every test: the Windows cross build and Wine, a display server,
 # a window manager and a tray host for the end-to-end tests, clang's fuzzer.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
-  g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils openbox trayer wmctrl
+  g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils openbox trayer libxcb1-dev fonts-liberation
   clang libclang-rt-14-dev desktop-file-utils imagemagick)
 
 install_missing() {
