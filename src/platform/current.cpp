@@ -14,6 +14,8 @@ Platform& current() {
   return *installed;
 }
 
-void install(Platform* platform) { installed = platform; }
+void install(Platform* platform) {
+  installed = platform;
+}
 
 }  // namespace platform

@@ -131,10 +131,11 @@ enum class MessageIcon { Stop };
 class Windowing {
  public:
   virtual ~Windowing() = default;
-  virtual std::unique_ptr<FormPeer> createForm(const FormSpec& spec, FormListener& listener) = 0;
+  virtual std::unique_ptr<FormPeer> createForm(const FormSpec& description,
+                                               FormListener& listener) = 0;
   // parent is the peer of the panel the control sits on, or null for the form itself.
   virtual std::unique_ptr<ControlPeer> createControl(FormPeer& form, ControlPeer* parent,
-                                                     const ControlSpec& spec,
+                                                     const ControlSpec& description,
                                                      ControlListener& listener) = 0;
   virtual std::unique_ptr<MenuPeer> createMenuBar(FormPeer& form,
                                                   const std::vector<MenuItemSpec>& items,

@@ -44,7 +44,7 @@ class Control : public Component, public platform::ControlListener {
   bool visible() const { return spec_.visible; }
   void setVisible(bool visible);
 
-  const platform::ControlSpec& spec() const { return spec_; }
+  const platform::ControlSpec& description() const { return spec_; }
   platform::ControlPeer* peer() { return peer_.get(); }
 
   // Makes the native control; the form calls this for each control in layout order.

@@ -14,8 +14,8 @@ TEST_F(StartUp, ProgramEntryCreatesTheFormHiddenAndEndsWhenItCloses) {
     EXPECT_FALSE(window.visible);
     EXPECT_EQ(window.showCount, 0);
     EXPECT_EQ(window.caption, "CorvaneSoft - Tavorix 1.0");
-    EXPECT_EQ(window.spec.clientWidth, 224);
-    EXPECT_EQ(window.spec.clientHeight, 273);
+    EXPECT_EQ(window.description.clientWidth, 224);
+    EXPECT_EQ(window.description.clientHeight, 273);
     EXPECT_EQ(fake.windows.applicationTitle, "Tavorix");
     EXPECT_EQ(fake.windows.hintHidePause, 10000);
     checked = true;

@@ -39,7 +39,7 @@ TEST_F(FormTest, TheWindowIsMadeOnFirstUseFromTheLayoutSetBefore) {
   const fake::FakeForm& window = machine.windows.form();
   EXPECT_EQ(window.caption, "CorvaneSoft - Tavorix 1.0");
   EXPECT_EQ(window.position, (platform::Point{352, 202}));
-  EXPECT_EQ(window.spec.clientWidth, 224);
+  EXPECT_EQ(window.description.clientWidth, 224);
   EXPECT_FALSE(window.visible);
   const fake::FakeControl& panel = machine.windows.control("Panel");
   EXPECT_TRUE(panel.state.hasBackground);

@@ -20,7 +20,9 @@ std::int64_t daysSince1601(std::int64_t year, unsigned month, unsigned day) {
   return daysSince0000 - k1601;
 }
 
-bool isLeap(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeap(unsigned year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 unsigned daysInMonth(unsigned year, unsigned month) {
   static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -36,8 +38,7 @@ bool systemTimeToFileTime(const SystemTime& t, std::int64_t& fileTime) {
     return false;
   }
   const std::int64_t ms =
-      ((static_cast<std::int64_t>(t.hour) * 60 + t.minute) * 60 + t.second) * 1000 +
-      t.milliseconds;
+      ((static_cast<std::int64_t>(t.hour) * 60 + t.minute) * 60 + t.second) * 1000 + t.milliseconds;
   fileTime = daysSince1601(t.year, t.month, t.day) * kTicksPerDay + ms * kTicksPerMs;
   return true;
 }

@@ -40,7 +40,9 @@ void FakeEventLoop::run() {
   }
 }
 
-void FakeEventLoop::quit() { quitRequested_ = true; }
+void FakeEventLoop::quit() {
+  quitRequested_ = true;
+}
 
 std::unique_ptr<platform::TimerPeer> FakeEventLoop::createTimer(std::function<void()> tick) {
   auto state = std::make_shared<TimerState>();

@@ -3,8 +3,12 @@
 
 namespace fake {
 
-FakePlatform::FakePlatform() { platform::install(this); }
+FakePlatform::FakePlatform() {
+  platform::install(this);
+}
 
-FakePlatform::~FakePlatform() { platform::install(nullptr); }
+FakePlatform::~FakePlatform() {
+  platform::install(nullptr);
+}
 
 }  // namespace fake

@@ -9,7 +9,9 @@ namespace fake {
 
 namespace {
 
-bool isRoot(platform::HKey key) { return key >= 0x80000000 && key <= 0x80000006; }
+bool isRoot(platform::HKey key) {
+  return key >= 0x80000000 && key <= 0x80000006;
+}
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
@@ -48,8 +50,8 @@ bool FakeRegistry::writable(const std::string& full) const {
   return true;
 }
 
-long FakeRegistry::createKey(platform::HKey parent, const std::string& subKey,
-                             std::uint32_t access, platform::HKey& result) {
+long FakeRegistry::createKey(platform::HKey parent, const std::string& subKey, std::uint32_t access,
+                             platform::HKey& result) {
   std::string full;
   if (long error = resolve(parent, subKey, full)) return error;
   if (!writable(full)) return platform::kErrorAccessDenied;
@@ -140,8 +142,8 @@ bool FakeRegistry::keyExists(platform::HKey root, const std::string& subKey) con
   return keys_.count(path(root, subKey)) != 0;
 }
 
-void FakeRegistry::setDword(platform::HKey root, const std::string& subKey,
-                            const std::string& name, std::uint32_t value) {
+void FakeRegistry::setDword(platform::HKey root, const std::string& subKey, const std::string& name,
+                            std::uint32_t value) {
   std::vector<std::uint8_t> data(4);
   std::memcpy(data.data(), &value, 4);
   setRaw(root, subKey, name, platform::kRegDword, std::move(data));

@@ -38,8 +38,7 @@ class FakeRegistry : public platform::Registry {
                 std::uint32_t value);
   void setRaw(platform::HKey root, const std::string& subKey, const std::string& name,
               std::uint32_t type, std::vector<std::uint8_t> data);
-  const Value* value(platform::HKey root, const std::string& subKey,
-                     const std::string& name) const;
+  const Value* value(platform::HKey root, const std::string& subKey, const std::string& name) const;
   // Keys below which creating, or opening with more than read access, is refused.
   std::set<std::string> readOnlyKeys;
 

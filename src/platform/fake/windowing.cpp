@@ -106,27 +106,27 @@ void FakeMenu::choose(const std::string& caption) {
   if (item->enabled) listener->nativeItemChosen(item->id);
 }
 
-std::unique_ptr<platform::FormPeer> FakeWindowing::createForm(const platform::FormSpec& spec,
+std::unique_ptr<platform::FormPeer> FakeWindowing::createForm(const platform::FormSpec& description,
                                                               platform::FormListener& listener) {
   auto form = std::make_unique<FakeForm>();
   form->owner = this;
-  form->spec = spec;
-  form->caption = spec.caption;
-  form->position = spec.position;
+  form->description = description;
+  form->caption = description.caption;
+  form->position = description.position;
   form->listener = &listener;
   form_ = form.get();
   return form;
 }
 
 std::unique_ptr<platform::ControlPeer> FakeWindowing::createControl(
-    platform::FormPeer&, platform::ControlPeer* parent, const platform::ControlSpec& spec,
+    platform::FormPeer&, platform::ControlPeer* parent, const platform::ControlSpec& description,
     platform::ControlListener& listener) {
   auto control = std::make_unique<FakeControl>();
   control->owner = this;
-  control->state = spec;
+  control->state = description;
   control->listener = &listener;
   control->parent = static_cast<FakeControl*>(parent);
-  controls_[spec.name] = control.get();
+  controls_[description.name] = control.get();
   return control;
 }
 

@@ -42,7 +42,7 @@ struct FakeControl : platform::ControlPeer {
 struct FakeForm : platform::FormPeer {
   ~FakeForm() override;
   FakeWindowing* owner = nullptr;
-  platform::FormSpec spec;
+  platform::FormSpec description;
   std::string caption;
   platform::Point position;
   bool visible = false;
@@ -89,15 +89,14 @@ struct MessageBoxRecord {
 
 class FakeWindowing : public platform::Windowing {
  public:
-  std::unique_ptr<platform::FormPeer> createForm(const platform::FormSpec& spec,
+  std::unique_ptr<platform::FormPeer> createForm(const platform::FormSpec& description,
                                                  platform::FormListener& listener) override;
-  std::unique_ptr<platform::ControlPeer> createControl(platform::FormPeer& form,
-                                                       platform::ControlPeer* parent,
-                                                       const platform::ControlSpec& spec,
-                                                       platform::ControlListener& listener) override;
-  std::unique_ptr<platform::MenuPeer> createMenuBar(platform::FormPeer& form,
-                                                    const std::vector<platform::MenuItemSpec>& items,
-                                                    platform::MenuListener& listener) override;
+  std::unique_ptr<platform::ControlPeer> createControl(
+      platform::FormPeer& form, platform::ControlPeer* parent,
+      const platform::ControlSpec& description, platform::ControlListener& listener) override;
+  std::unique_ptr<platform::MenuPeer> createMenuBar(
+      platform::FormPeer& form, const std::vector<platform::MenuItemSpec>& items,
+      platform::MenuListener& listener) override;
   std::unique_ptr<platform::MenuPeer> createPopupMenu(
       const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
   std::unique_ptr<platform::IconPeer> createIcon(const platform::Image& image) override;

@@ -35,25 +35,26 @@ void paintTextColor(QWidget& widget, platform::Color color) {
   widget.setPalette(palette);
 }
 
-WidgetPeer::WidgetPeer(QWidget* widget, const platform::ControlSpec& spec, int hintHidePause)
+WidgetPeer::WidgetPeer(QWidget* widget, const platform::ControlSpec& description, int hintHidePause)
     : widget_(widget) {
-  widget->setObjectName(toQString(spec.name));
-  widget->setGeometry(spec.bounds.left, spec.bounds.top, spec.bounds.width, spec.bounds.height);
-  widget->setFont(toQFont(spec.font));
-  paintTextColor(*widget, spec.font.color);
-  widget->setCursor(toCursorShape(spec.cursor));
-  if (spec.hasBackground) {
+  widget->setObjectName(toQString(description.name));
+  widget->setGeometry(description.bounds.left, description.bounds.top, description.bounds.width,
+                      description.bounds.height);
+  widget->setFont(toQFont(description.font));
+  paintTextColor(*widget, description.font.color);
+  widget->setCursor(toCursorShape(description.cursor));
+  if (description.hasBackground) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, toQColor(spec.background));
+    palette.setColor(QPalette::Window, toQColor(description.background));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
   }
-  if (spec.showHint && !spec.hint.empty()) {
-    widget->setToolTip(toQString(spec.hint));
+  if (description.showHint && !description.hint.empty()) {
+    widget->setToolTip(toQString(description.hint));
     widget->setToolTipDuration(hintHidePause);
   }
-  widget->setEnabled(spec.enabled);
-  widget->setVisible(spec.visible);
+  widget->setEnabled(description.enabled);
+  widget->setVisible(description.visible);
 }
 
 WidgetPeer::~WidgetPeer() {
@@ -86,14 +87,14 @@ namespace {
 
 class PanelPeer : public WidgetPeer {
  public:
-  PanelPeer(QWidget* parent, const platform::ControlSpec& spec, int hintHidePause)
-      : WidgetPeer(makeFrame(parent, spec), spec, hintHidePause) {}
+  PanelPeer(QWidget* parent, const platform::ControlSpec& description, int hintHidePause)
+      : WidgetPeer(makeFrame(parent, description), description, hintHidePause) {}
 
  private:
-  static QFrame* makeFrame(QWidget* parent, const platform::ControlSpec& spec) {
+  static QFrame* makeFrame(QWidget* parent, const platform::ControlSpec& description) {
     auto* frame = new QFrame(parent);
     // Inner and outer bevel lowered: two sunken lines.
-    frame->setFrameStyle(QFrame::Panel | (spec.lowered ? QFrame::Sunken : QFrame::Raised));
+    frame->setFrameStyle(QFrame::Panel | (description.lowered ? QFrame::Sunken : QFrame::Raised));
     frame->setLineWidth(2);
     return frame;
   }
@@ -118,11 +119,11 @@ class ClickableLabel : public QLabel {
 
 class LabelPeer : public WidgetPeer {
  public:
-  LabelPeer(ClickableLabel* label, const platform::ControlSpec& spec, int hintHidePause)
-      : WidgetPeer(label, spec, hintHidePause), label_(label) {
+  LabelPeer(ClickableLabel* label, const platform::ControlSpec& description, int hintHidePause)
+      : WidgetPeer(label, description, hintHidePause), label_(label) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
-    label->setText(toQString(spec.text));
+    label->setText(toQString(description.text));
   }
 
  protected:
@@ -136,11 +137,11 @@ class LabelPeer : public WidgetPeer {
 
 class ButtonPeer : public WidgetPeer {
  public:
-  ButtonPeer(QPushButton* button, const platform::ControlSpec& spec,
+  ButtonPeer(QPushButton* button, const platform::ControlSpec& description,
              platform::ControlListener& listener, int hintHidePause)
-      : WidgetPeer(button, spec, hintHidePause), button_(button) {
-    button->setText(toQString(spec.text));
-    button->setDefault(spec.isDefault);
+      : WidgetPeer(button, description, hintHidePause), button_(button) {
+    button->setText(toQString(description.text));
+    button->setDefault(description.isDefault);
     button->setAutoDefault(false);
     button->installEventFilter(new EnterReporter(button, listener));
     QObject::connect(button, &QPushButton::clicked, [&listener] { listener.nativeClick(); });
@@ -157,11 +158,11 @@ class ButtonPeer : public WidgetPeer {
 
 class CheckBoxPeer : public WidgetPeer {
  public:
-  CheckBoxPeer(QCheckBox* box, const platform::ControlSpec& spec,
+  CheckBoxPeer(QCheckBox* box, const platform::ControlSpec& description,
                platform::ControlListener& listener, int hintHidePause)
-      : WidgetPeer(box, spec, hintHidePause), box_(box) {
-    box->setText(toQString(spec.text));
-    box->setChecked(spec.checked);
+      : WidgetPeer(box, description, hintHidePause), box_(box) {
+    box->setText(toQString(description.text));
+    box->setChecked(description.checked);
     box->installEventFilter(new EnterReporter(box, listener));
     // Only the user's clicks: a state set from code is the toolkit's own doing.
     QObject::connect(box, &QCheckBox::clicked, [&listener] { listener.nativeClick(); });
@@ -179,24 +180,27 @@ class CheckBoxPeer : public WidgetPeer {
 
 }  // namespace
 
-std::unique_ptr<WidgetPeer> makePanel(QWidget* parent, const platform::ControlSpec& spec,
+std::unique_ptr<WidgetPeer> makePanel(QWidget* parent, const platform::ControlSpec& description,
                                       int hintHidePause) {
-  return std::make_unique<PanelPeer>(parent, spec, hintHidePause);
+  return std::make_unique<PanelPeer>(parent, description, hintHidePause);
 }
 
-std::unique_ptr<WidgetPeer> makeLabel(QWidget* parent, const platform::ControlSpec& spec,
+std::unique_ptr<WidgetPeer> makeLabel(QWidget* parent, const platform::ControlSpec& description,
                                       platform::ControlListener& listener, int hintHidePause) {
-  return std::make_unique<LabelPeer>(new ClickableLabel(parent, listener), spec, hintHidePause);
+  return std::make_unique<LabelPeer>(new ClickableLabel(parent, listener), description,
+                                     hintHidePause);
 }
 
-std::unique_ptr<WidgetPeer> makeButton(QWidget* parent, const platform::ControlSpec& spec,
+std::unique_ptr<WidgetPeer> makeButton(QWidget* parent, const platform::ControlSpec& description,
                                        platform::ControlListener& listener, int hintHidePause) {
-  return std::make_unique<ButtonPeer>(new QPushButton(parent), spec, listener, hintHidePause);
+  return std::make_unique<ButtonPeer>(new QPushButton(parent), description, listener,
+                                      hintHidePause);
 }
 
-std::unique_ptr<WidgetPeer> makeCheckBox(QWidget* parent, const platform::ControlSpec& spec,
+std::unique_ptr<WidgetPeer> makeCheckBox(QWidget* parent, const platform::ControlSpec& description,
                                          platform::ControlListener& listener, int hintHidePause) {
-  return std::make_unique<CheckBoxPeer>(new QCheckBox(parent), spec, listener, hintHidePause);
+  return std::make_unique<CheckBoxPeer>(new QCheckBox(parent), description, listener,
+                                        hintHidePause);
 }
 
 }  // namespace linuxqt

@@ -23,7 +23,7 @@ class EnterReporter : public QObject {
   platform::ControlListener& listener_;
 };
 
-// What every control peer shares: the widget, placed and dressed from its spec.
+// What every control peer shares: the widget, placed and dressed from its description.
 class WidgetPeer : public platform::ControlPeer {
  public:
   ~WidgetPeer() override;
@@ -38,8 +38,8 @@ class WidgetPeer : public platform::ControlPeer {
   QWidget* widget() const { return widget_; }
 
  protected:
-  // Takes the widget over (it already has its Qt parent) and applies the spec to it.
-  WidgetPeer(QWidget* widget, const platform::ControlSpec& spec, int hintHidePause);
+  // Takes the widget over (it already has its Qt parent) and applies the description to it.
+  WidgetPeer(QWidget* widget, const platform::ControlSpec& description, int hintHidePause);
   virtual void showText(const QString& text);
   virtual void showChecked(bool) {}
 
@@ -47,13 +47,13 @@ class WidgetPeer : public platform::ControlPeer {
   QPointer<QWidget> widget_;
 };
 
-std::unique_ptr<WidgetPeer> makePanel(QWidget* parent, const platform::ControlSpec& spec,
+std::unique_ptr<WidgetPeer> makePanel(QWidget* parent, const platform::ControlSpec& description,
                                       int hintHidePause);
-std::unique_ptr<WidgetPeer> makeLabel(QWidget* parent, const platform::ControlSpec& spec,
+std::unique_ptr<WidgetPeer> makeLabel(QWidget* parent, const platform::ControlSpec& description,
                                       platform::ControlListener& listener, int hintHidePause);
-std::unique_ptr<WidgetPeer> makeButton(QWidget* parent, const platform::ControlSpec& spec,
+std::unique_ptr<WidgetPeer> makeButton(QWidget* parent, const platform::ControlSpec& description,
                                        platform::ControlListener& listener, int hintHidePause);
-std::unique_ptr<WidgetPeer> makeCheckBox(QWidget* parent, const platform::ControlSpec& spec,
+std::unique_ptr<WidgetPeer> makeCheckBox(QWidget* parent, const platform::ControlSpec& description,
                                          platform::ControlListener& listener, int hintHidePause);
 
 // The colour roles a control's text is drawn in.

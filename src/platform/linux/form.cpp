@@ -20,21 +20,21 @@ constexpr Qt::WindowFlags kSingleBorder = Qt::Window | Qt::CustomizeWindowHint |
 
 }  // namespace
 
-FormWindow::FormWindow(const platform::FormSpec& spec, platform::FormListener& listener)
+FormWindow::FormWindow(const platform::FormSpec& description, platform::FormListener& listener)
     : QMainWindow(nullptr, kSingleBorder), listener_(listener), client_(new QWidget(this)) {
-  setObjectName(toQString(spec.name));
-  setWindowTitle(toQString(spec.caption));
-  setFont(toQFont(spec.font));
-  const QIcon icon = toQIcon(spec.icon);
+  setObjectName(toQString(description.name));
+  setWindowTitle(toQString(description.caption));
+  setFont(toQFont(description.font));
+  const QIcon icon = toQIcon(description.icon);
   if (!icon.isNull()) setWindowIcon(icon);
-  client_->setFixedSize(spec.clientWidth, spec.clientHeight);
+  client_->setFixedSize(description.clientWidth, description.clientHeight);
   // Its own native window, so that the client area can be measured from outside like any other.
   client_->setAttribute(Qt::WA_NativeWindow);
   setCentralWidget(client_);
   // The window follows the client area and the menu bar, and the user cannot resize it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   fitToContents();
-  moveTo(QPoint(spec.position.x, spec.position.y));
+  moveTo(QPoint(description.position.x, description.position.y));
 }
 
 void FormWindow::fitToContents() {
@@ -64,9 +64,9 @@ void FormWindow::moveEvent(QMoveEvent* event) {
   listener_.nativeMoved({lastPos_.x(), lastPos_.y()});
 }
 
-LinuxFormPeer::LinuxFormPeer(LinuxWindowing& windowing, const platform::FormSpec& spec,
+LinuxFormPeer::LinuxFormPeer(LinuxWindowing& windowing, const platform::FormSpec& description,
                              platform::FormListener& listener)
-    : windowing_(windowing), window_(new FormWindow(spec, listener)) {
+    : windowing_(windowing), window_(new FormWindow(description, listener)) {
   // The native window exists from now on, hidden until the toolkit shows it.
   handle_ = reinterpret_cast<platform::NativeHandle>(window_->winId());
 }

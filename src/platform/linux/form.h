@@ -12,7 +12,7 @@ class LinuxWindowing;
 
 class FormWindow : public QMainWindow {
  public:
-  FormWindow(const platform::FormSpec& spec, platform::FormListener& listener);
+  FormWindow(const platform::FormSpec& description, platform::FormListener& listener);
 
   // Where the controls without a panel sit: exactly the form's client area.
   QWidget* clientArea() const { return client_; }
@@ -32,7 +32,7 @@ class FormWindow : public QMainWindow {
 
 class LinuxFormPeer : public platform::FormPeer {
  public:
-  LinuxFormPeer(LinuxWindowing& windowing, const platform::FormSpec& spec,
+  LinuxFormPeer(LinuxWindowing& windowing, const platform::FormSpec& description,
                 platform::FormListener& listener);
   ~LinuxFormPeer() override;
 

@@ -61,15 +61,15 @@ class KeyFilter : public QObject {
 
 class SpinEditPeer : public WidgetPeer {
  public:
-  SpinEditPeer(QWidget* box, const platform::ControlSpec& spec, platform::ControlListener& listener,
-               int hintHidePause)
-      : WidgetPeer(box, spec, hintHidePause), edit_(new QLineEdit(box)) {
-    const int width = spec.bounds.width;
-    const int height = spec.bounds.height;
+  SpinEditPeer(QWidget* box, const platform::ControlSpec& description,
+               platform::ControlListener& listener, int hintHidePause)
+      : WidgetPeer(box, description, hintHidePause), edit_(new QLineEdit(box)) {
+    const int width = description.bounds.width;
+    const int height = description.bounds.height;
     edit_->setGeometry(0, 0, width, height);
     edit_->setTextMargins(0, 0, kButtonWidth, 0);
-    if (spec.maxLength > 0) edit_->setMaxLength(spec.maxLength);
-    edit_->setText(toQString(spec.text));
+    if (description.maxLength > 0) edit_->setMaxLength(description.maxLength);
+    edit_->setText(toQString(description.text));
     edit_->installEventFilter(new KeyFilter(edit_, listener));
     box->setFocusProxy(edit_);
     QObject::connect(edit_, &QLineEdit::textChanged, [this, &listener](const QString& text) {
@@ -114,9 +114,9 @@ class SpinEditPeer : public WidgetPeer {
 
 }  // namespace
 
-std::unique_ptr<WidgetPeer> makeSpinEdit(QWidget* parent, const platform::ControlSpec& spec,
+std::unique_ptr<WidgetPeer> makeSpinEdit(QWidget* parent, const platform::ControlSpec& description,
                                          platform::ControlListener& listener, int hintHidePause) {
-  return std::make_unique<SpinEditPeer>(new QWidget(parent), spec, listener, hintHidePause);
+  return std::make_unique<SpinEditPeer>(new QWidget(parent), description, listener, hintHidePause);
 }
 
 }  // namespace linuxqt

@@ -8,7 +8,7 @@
 
 namespace linuxqt {
 
-std::unique_ptr<WidgetPeer> makeSpinEdit(QWidget* parent, const platform::ControlSpec& spec,
+std::unique_ptr<WidgetPeer> makeSpinEdit(QWidget* parent, const platform::ControlSpec& description,
                                          platform::ControlListener& listener, int hintHidePause);
 
 }  // namespace linuxqt

@@ -15,9 +15,9 @@
 
 namespace linuxqt {
 
-std::unique_ptr<platform::FormPeer> LinuxWindowing::createForm(const platform::FormSpec& spec,
-                                                               platform::FormListener& listener) {
-  auto peer = std::make_unique<LinuxFormPeer>(*this, spec, listener);
+std::unique_ptr<platform::FormPeer> LinuxWindowing::createForm(
+    const platform::FormSpec& description, platform::FormListener& listener) {
+  auto peer = std::make_unique<LinuxFormPeer>(*this, description, listener);
   if (!applicationTitle_.empty()) {
     peer->window()->setWindowIconText(toQString(applicationTitle_));
   }
@@ -26,8 +26,8 @@ std::unique_ptr<platform::FormPeer> LinuxWindowing::createForm(const platform::F
 }
 
 std::unique_ptr<platform::ControlPeer> LinuxWindowing::createControl(
-    platform::FormPeer& form, platform::ControlPeer* parent, const platform::ControlSpec& spec,
-    platform::ControlListener& listener) {
+    platform::FormPeer& form, platform::ControlPeer* parent,
+    const platform::ControlSpec& description, platform::ControlListener& listener) {
   QWidget* host = nullptr;
   if (parent != nullptr) {
     host = static_cast<WidgetPeer*>(parent)->widget();
@@ -36,21 +36,21 @@ std::unique_ptr<platform::ControlPeer> LinuxWindowing::createControl(
   }
   if (host == nullptr) throw std::logic_error("linux windowing: the control's parent is gone");
   std::unique_ptr<WidgetPeer> peer;
-  switch (spec.kind) {
+  switch (description.kind) {
     case platform::ControlKind::Panel:
-      peer = makePanel(host, spec, hintHidePause_);
+      peer = makePanel(host, description, hintHidePause_);
       break;
     case platform::ControlKind::Label:
-      peer = makeLabel(host, spec, listener, hintHidePause_);
+      peer = makeLabel(host, description, listener, hintHidePause_);
       break;
     case platform::ControlKind::Button:
-      peer = makeButton(host, spec, listener, hintHidePause_);
+      peer = makeButton(host, description, listener, hintHidePause_);
       break;
     case platform::ControlKind::CheckBox:
-      peer = makeCheckBox(host, spec, listener, hintHidePause_);
+      peer = makeCheckBox(host, description, listener, hintHidePause_);
       break;
     case platform::ControlKind::SpinEdit:
-      peer = makeSpinEdit(host, spec, listener, hintHidePause_);
+      peer = makeSpinEdit(host, description, listener, hintHidePause_);
       break;
   }
   if (!peer) throw std::logic_error("linux windowing: unknown control kind");

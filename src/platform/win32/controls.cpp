@@ -38,14 +38,15 @@ LPCWSTR cursorResource(platform::Cursor cursor) {
   return nullptr;
 }
 
-HWND createChild(const wchar_t* windowClass, const platform::ControlSpec& spec, DWORD style,
+HWND createChild(const wchar_t* windowClass, const platform::ControlSpec& description, DWORD style,
                  DWORD exStyle, HWND parent) {
   style |= WS_CHILD | WS_CLIPSIBLINGS;
-  if (spec.visible) style |= WS_VISIBLE;
-  if (!spec.enabled) style |= WS_DISABLED;
-  const std::wstring text = toWide(spec.text);
-  return CreateWindowExW(exStyle, windowClass, text.c_str(), style, spec.bounds.left,
-                         spec.bounds.top, spec.bounds.width, spec.bounds.height, parent,
+  if (description.visible) style |= WS_VISIBLE;
+  if (!description.enabled) style |= WS_DISABLED;
+  const std::wstring text = toWide(description.text);
+  return CreateWindowExW(exStyle, windowClass, text.c_str(), style, description.bounds.left,
+                         description.bounds.top, description.bounds.width,
+                         description.bounds.height, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId++)),
                          GetModuleHandleW(nullptr), nullptr);
 }
@@ -88,9 +89,9 @@ bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   }
 }
 
-ControlWindow::ControlWindow(const platform::ControlSpec& spec, platform::ControlListener& listener,
-                             Container& container)
-    : listener_(listener), container_(container), spec_(spec) {}
+ControlWindow::ControlWindow(const platform::ControlSpec& description,
+                             platform::ControlListener& listener, Container& container)
+    : listener_(listener), container_(container), spec_(description) {}
 
 ControlWindow::~ControlWindow() {
   if (window_) {
@@ -187,11 +188,12 @@ LRESULT CALLBACK ControlWindow::subclassProc(HWND window, UINT message, WPARAM w
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
-PanelWindow::PanelWindow(const platform::ControlSpec& spec, platform::ControlListener& listener,
-                         Container& container, HFONT font)
-    : ControlWindow(spec, listener, container) {
-  if (spec.hasBackground) brush_.reset(CreateSolidBrush(spec.background));
-  adopt(createChild(kPanelClass, spec, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, container.window()),
+PanelWindow::PanelWindow(const platform::ControlSpec& description,
+                         platform::ControlListener& listener, Container& container, HFONT font)
+    : ControlWindow(description, listener, container) {
+  if (description.hasBackground) brush_.reset(CreateSolidBrush(description.background));
+  adopt(createChild(kPanelClass, description, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+                    container.window()),
         font, false);
 }
 
@@ -225,28 +227,28 @@ bool PanelWindow::filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
   }
 }
 
-LabelWindow::LabelWindow(const platform::ControlSpec& spec, platform::ControlListener& listener,
-                         Container& container, HFONT font)
-    : ControlWindow(spec, listener, container) {
-  adopt(createChild(WC_STATICW, spec, SS_LEFTNOWORDWRAP | SS_NOTIFY, 0, container.window()), font,
-        false);
+LabelWindow::LabelWindow(const platform::ControlSpec& description,
+                         platform::ControlListener& listener, Container& container, HFONT font)
+    : ControlWindow(description, listener, container) {
+  adopt(createChild(WC_STATICW, description, SS_LEFTNOWORDWRAP | SS_NOTIFY, 0, container.window()),
+        font, false);
 }
 
 void LabelWindow::notified(WORD code) {
   if (code == STN_CLICKED) shielded([this] { listener_.nativeClick(); });
 }
 
-ButtonWindow::ButtonWindow(const platform::ControlSpec& spec, platform::ControlListener& listener,
-                           Container& container, HFONT font)
-    : ControlWindow(spec, listener, container) {
+ButtonWindow::ButtonWindow(const platform::ControlSpec& description,
+                           platform::ControlListener& listener, Container& container, HFONT font)
+    : ControlWindow(description, listener, container) {
   DWORD style = WS_TABSTOP;
-  if (spec.kind == platform::ControlKind::CheckBox) {
+  if (description.kind == platform::ControlKind::CheckBox) {
     style |= BS_CHECKBOX;
   } else {
-    style |= spec.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    style |= description.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   }
-  adopt(createChild(WC_BUTTONW, spec, style, 0, container.window()), font, true);
-  if (spec.kind == platform::ControlKind::CheckBox) setChecked(spec.checked);
+  adopt(createChild(WC_BUTTONW, description, style, 0, container.window()), font, true);
+  if (description.kind == platform::ControlKind::CheckBox) setChecked(description.checked);
 }
 
 void ButtonWindow::setChecked(bool checked) {
@@ -258,20 +260,20 @@ void ButtonWindow::notified(WORD code) {
   if (code == BN_CLICKED) shielded([this] { listener_.nativeClick(); });
 }
 
-SpinEditWindow::SpinEditWindow(const platform::ControlSpec& spec,
+SpinEditWindow::SpinEditWindow(const platform::ControlSpec& description,
                                platform::ControlListener& listener, Container& container,
                                HFONT font)
-    : ControlWindow(spec, listener, container) {
-  adopt(createChild(WC_EDITW, spec, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | WS_CLIPCHILDREN,
+    : ControlWindow(description, listener, container) {
+  adopt(createChild(WC_EDITW, description, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | WS_CLIPCHILDREN,
                     WS_EX_CLIENTEDGE, container.window()),
         font, true);
   if (!window()) return;
-  if (spec.maxLength > 0) SendMessageW(window(), EM_SETLIMITTEXT, spec.maxLength, 0);
+  if (description.maxLength > 0) SendMessageW(window(), EM_SETLIMITTEXT, description.maxLength, 0);
   RECT area;
   GetClientRect(window(), &area);
   SendMessageW(window(), EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, kArrowsWidth));
   DWORD style = WS_CHILD | WS_VISIBLE;
-  if (!spec.enabled) style |= WS_DISABLED;
+  if (!description.enabled) style |= WS_DISABLED;
   arrows_.reset(CreateWindowExW(0, kSpinArrowsClass, L"", style, area.right - kArrowsWidth, 0,
                                 kArrowsWidth, area.bottom, window(), nullptr,
                                 GetModuleHandleW(nullptr), nullptr));

@@ -31,7 +31,7 @@ bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 class ControlWindow : public platform::ControlPeer {
  public:
-  ControlWindow(const platform::ControlSpec& spec, platform::ControlListener& listener,
+  ControlWindow(const platform::ControlSpec& description, platform::ControlListener& listener,
                 Container& container);
   ~ControlWindow() override;
 
@@ -63,7 +63,7 @@ class ControlWindow : public platform::ControlPeer {
 
 class PanelWindow : public ControlWindow, public Container {
  public:
-  PanelWindow(const platform::ControlSpec& spec, platform::ControlListener& listener,
+  PanelWindow(const platform::ControlSpec& description, platform::ControlListener& listener,
               Container& container, HFONT font);
   HWND window() const override { return ControlWindow::window(); }
   HBRUSH background() const override;
@@ -77,7 +77,7 @@ class PanelWindow : public ControlWindow, public Container {
 
 class LabelWindow : public ControlWindow {
  public:
-  LabelWindow(const platform::ControlSpec& spec, platform::ControlListener& listener,
+  LabelWindow(const platform::ControlSpec& description, platform::ControlListener& listener,
               Container& container, HFONT font);
   void notified(WORD code) override;
 };
@@ -85,7 +85,7 @@ class LabelWindow : public ControlWindow {
 // Push buttons and check boxes; a check box shows the state it is told, never its own.
 class ButtonWindow : public ControlWindow {
  public:
-  ButtonWindow(const platform::ControlSpec& spec, platform::ControlListener& listener,
+  ButtonWindow(const platform::ControlSpec& description, platform::ControlListener& listener,
                Container& container, HFONT font);
   void setChecked(bool checked) override;
   void notified(WORD code) override;
@@ -95,7 +95,7 @@ class ButtonWindow : public ControlWindow {
 // reported, and the toolkit writes the text.
 class SpinEditWindow : public ControlWindow {
  public:
-  SpinEditWindow(const platform::ControlSpec& spec, platform::ControlListener& listener,
+  SpinEditWindow(const platform::ControlSpec& description, platform::ControlListener& listener,
                  Container& container, HFONT font);
   void setText(const std::string& text) override;
   void setEnabled(bool enabled) override;

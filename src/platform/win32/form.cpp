@@ -24,23 +24,23 @@ constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 
 }  // namespace
 
-Win32Form::Win32Form(Win32Windowing& windowing, const platform::FormSpec& spec,
+Win32Form::Win32Form(Win32Windowing& windowing, const platform::FormSpec& description,
                      platform::FormListener& listener)
     : windowing_(windowing),
       listener_(listener),
-      clientWidth_(spec.clientWidth),
-      clientHeight_(spec.clientHeight) {
-  RECT frame = {0, 0, spec.clientWidth, spec.clientHeight};
+      clientWidth_(description.clientWidth),
+      clientHeight_(description.clientHeight) {
+  RECT frame = {0, 0, description.clientWidth, description.clientHeight};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-  const std::wstring caption = toWide(spec.caption);
+  const std::wstring caption = toWide(description.caption);
   // Never WS_VISIBLE: the toolkit shows the form when it is asked to.
   // The window procedure takes ownership of the handle as the window is made.
-  CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, spec.position.x,
-                  spec.position.y, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                  nullptr, GetModuleHandleW(nullptr), this);
+  CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, description.position.x,
+                  description.position.y, frame.right - frame.left, frame.bottom - frame.top,
+                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("cannot create the main window (is there a display?)");
 
-  icon_ = makeIcon(spec.icon);
+  icon_ = makeIcon(description.icon);
   HICON icon = icon_ ? icon_.get() : LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
   SendMessageW(window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));

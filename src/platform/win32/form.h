@@ -19,7 +19,7 @@ inline constexpr wchar_t kFormClass[] = L"TavorixForm";
 
 class Win32Form : public platform::FormPeer, public Container {
  public:
-  Win32Form(Win32Windowing& windowing, const platform::FormSpec& spec,
+  Win32Form(Win32Windowing& windowing, const platform::FormSpec& description,
             platform::FormListener& listener);
   ~Win32Form() override;
 

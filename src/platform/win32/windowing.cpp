@@ -24,17 +24,17 @@ Win32Windowing::Win32Windowing() : taskbarCreated_(RegisterWindowMessageW(L"Task
   registerControlClasses(instance);
 }
 
-std::unique_ptr<platform::FormPeer> Win32Windowing::createForm(const platform::FormSpec& spec,
-                                                               platform::FormListener& listener) {
-  auto form = std::make_unique<Win32Form>(*this, spec, listener);
+std::unique_ptr<platform::FormPeer> Win32Windowing::createForm(
+    const platform::FormSpec& description, platform::FormListener& listener) {
+  auto form = std::make_unique<Win32Form>(*this, description, listener);
   form->setHintHidePause(hintHidePause_);
   form_ = form.get();
   return form;
 }
 
 std::unique_ptr<platform::ControlPeer> Win32Windowing::createControl(
-    platform::FormPeer& formPeer, platform::ControlPeer* parent, const platform::ControlSpec& spec,
-    platform::ControlListener& listener) {
+    platform::FormPeer& formPeer, platform::ControlPeer* parent,
+    const platform::ControlSpec& description, platform::ControlListener& listener) {
   auto& form = static_cast<Win32Form&>(formPeer);
   Container* container = &form;
   if (parent != nullptr) {
@@ -43,25 +43,26 @@ std::unique_ptr<platform::ControlPeer> Win32Windowing::createControl(
     if (container == nullptr)
       throw std::logic_error("a control sits on a control that is no panel");
   }
-  HFONT controlFont = font(spec.font);
+  HFONT controlFont = font(description.font);
   std::unique_ptr<ControlWindow> control;
-  switch (spec.kind) {
+  switch (description.kind) {
     case platform::ControlKind::Panel:
-      control = std::make_unique<PanelWindow>(spec, listener, *container, controlFont);
+      control = std::make_unique<PanelWindow>(description, listener, *container, controlFont);
       break;
     case platform::ControlKind::Label:
-      control = std::make_unique<LabelWindow>(spec, listener, *container, controlFont);
+      control = std::make_unique<LabelWindow>(description, listener, *container, controlFont);
       break;
     case platform::ControlKind::Button:
     case platform::ControlKind::CheckBox:
-      control = std::make_unique<ButtonWindow>(spec, listener, *container, controlFont);
+      control = std::make_unique<ButtonWindow>(description, listener, *container, controlFont);
       break;
     case platform::ControlKind::SpinEdit:
-      control = std::make_unique<SpinEditWindow>(spec, listener, *container, controlFont);
+      control = std::make_unique<SpinEditWindow>(description, listener, *container, controlFont);
       break;
   }
-  if (control->window() == nullptr) throw std::runtime_error("cannot create control " + spec.name);
-  if (spec.showHint) form.addHint(control->window(), spec.hint);
+  if (control->window() == nullptr)
+    throw std::runtime_error("cannot create control " + description.name);
+  if (description.showHint) form.addHint(control->window(), description.hint);
   return control;
 }
 

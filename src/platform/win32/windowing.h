@@ -18,11 +18,11 @@ class Win32Windowing : public platform::Windowing {
  public:
   Win32Windowing();
 
-  std::unique_ptr<platform::FormPeer> createForm(const platform::FormSpec& spec,
+  std::unique_ptr<platform::FormPeer> createForm(const platform::FormSpec& description,
                                                  platform::FormListener& listener) override;
   std::unique_ptr<platform::ControlPeer> createControl(
-      platform::FormPeer& form, platform::ControlPeer* parent, const platform::ControlSpec& spec,
-      platform::ControlListener& listener) override;
+      platform::FormPeer& form, platform::ControlPeer* parent,
+      const platform::ControlSpec& description, platform::ControlListener& listener) override;
   std::unique_ptr<platform::MenuPeer> createMenuBar(
       platform::FormPeer& form, const std::vector<platform::MenuItemSpec>& items,
       platform::MenuListener& listener) override;

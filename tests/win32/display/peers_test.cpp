@@ -60,24 +60,24 @@ struct RecordingMenu : platform::MenuListener {
 class Win32PeersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::FormSpec spec;
-    spec.name = "Form1";
-    spec.caption = "CorvaneSoft - Tavorix 1.0";
-    spec.position = {352, 202};
-    spec.clientWidth = 224;
-    spec.clientHeight = 273;
-    form = windowing.createForm(spec, formListener);
+    platform::FormSpec description;
+    description.name = "Form1";
+    description.caption = "CorvaneSoft - Tavorix 1.0";
+    description.position = {352, 202};
+    description.clientWidth = 224;
+    description.clientHeight = 273;
+    form = windowing.createForm(description, formListener);
     window = static_cast<HWND>(form->handle());
   }
 
   std::unique_ptr<platform::ControlPeer> control(platform::ControlKind kind,
                                                  platform::ControlPeer* parent = nullptr) {
-    platform::ControlSpec spec;
-    spec.kind = kind;
-    spec.name = "control";
-    spec.bounds = {8, 8, 60, 22};
-    spec.text = kind == platform::ControlKind::SpinEdit ? "" : "&Free";
-    return windowing.createControl(*form, parent, spec, controlListener);
+    platform::ControlSpec description;
+    description.kind = kind;
+    description.name = "control";
+    description.bounds = {8, 8, 60, 22};
+    description.text = kind == platform::ControlKind::SpinEdit ? "" : "&Free";
+    return windowing.createControl(*form, parent, description, controlListener);
   }
 
   win32::Win32EventLoop loop;
@@ -89,10 +89,10 @@ class Win32PeersTest : public ::testing::Test {
 };
 
 platform::MenuItemSpec item(int id, const std::string& caption) {
-  platform::MenuItemSpec spec;
-  spec.id = id;
-  spec.caption = caption;
-  return spec;
+  platform::MenuItemSpec description;
+  description.id = id;
+  description.caption = caption;
+  return description;
 }
 
 std::string textOf(HWND window) {
