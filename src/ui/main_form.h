@@ -112,6 +112,8 @@ class TForm1 : public toolkit::Form {
   void takeMemorySnapshot();
 
   PassHeap passHeap_;
+  // From the add at the end of FormCreate to the delete in FormClose.
+  bool trayIconAdded_ = false;
   // The program's own icon, shown in the tray while free memory is above 32 MB.
   toolkit::Icon applicationIcon_;
 };

@@ -29,6 +29,7 @@ void TForm1::AddTrayIcon() {
   TrayIconData.hIcon = applicationIcon_.handle();
   copyTip(TrayIconData, "Tavorix");
   application().platform().tray().notify(platform::TrayOp::Add, TrayIconData);
+  trayIconAdded_ = true;
 }
 
 void TForm1::RefreshTrayIcon(std::int32_t figure) {
@@ -44,6 +45,7 @@ void TForm1::RefreshTrayIcon(std::int32_t figure) {
 
 void TForm1::DeleteTrayIcon() {
   application().platform().tray().notify(platform::TrayOp::Delete, TrayIconData);
+  trayIconAdded_ = false;
 }
 
 void TForm1::TrayCallback(std::uint32_t mouseMessage) {
@@ -69,6 +71,8 @@ void TForm1::nativeTrayCallback(std::uint32_t mouseMessage) {
 
 void TForm1::nativeTrayRecreated() {
   // A new notification area knows nothing of our icon: without it the hidden window is lost.
+  // An icon never added, or already deleted, stays away.
+  if (!trayIconAdded_) return;
   application().guard(
       [&] { application().platform().tray().notify(platform::TrayOp::Add, TrayIconData); });
 }

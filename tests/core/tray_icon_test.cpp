@@ -159,6 +159,15 @@ TEST_F(TrayIcon, ANewNotificationAreaGetsTheIconAgainAsItStands) {
   EXPECT_EQ(picture(), tavorix::trayImage(33));
 }
 
+TEST_F(TrayIcon, ANewNotificationAreaAfterTheCloseStaysEmpty) {
+  start();
+  fake.windows.form().listener->nativeCloseRequested();
+  // The loop may still dispatch between the close and the end of the program.
+  fake.windows.form().listener->nativeTrayRecreated();
+  EXPECT_FALSE(fake.trayArea.present);
+  EXPECT_EQ(fake.trayArea.calls.back().op, platform::TrayOp::Delete);
+}
+
 TEST_F(TrayIcon, ClosingRemovesTheIcon) {
   start();
   fake.windows.form().listener->nativeCloseRequested();
