@@ -17,4 +17,8 @@ void Button::nativeClick() {
   owner().application().guard([this] { click(); });
 }
 
+void Button::nativeKeyDown(platform::Key key) {
+  if (key == platform::Key::Enter) nativeClick();
+}
+
 }  // namespace toolkit

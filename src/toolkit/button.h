@@ -22,6 +22,9 @@ class Button : public Control {
   NotifyEvent onClick;
 
   void nativeClick() override;
+  // Enter on a button with the focus presses that button, as a dialog does; elsewhere in the
+  // window it presses the default one.
+  void nativeKeyDown(platform::Key key) override;
 };
 
 }  // namespace toolkit

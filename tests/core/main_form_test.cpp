@@ -135,6 +135,15 @@ TEST_F(Closing, HideButtonOnlyHidesTheWindow) {
   EXPECT_FALSE(application->terminated());
 }
 
+TEST_F(Closing, EnterOnTheHideButtonHidesWithoutAPass) {
+  TForm1& f = start();
+  f.show();
+  control("Cacher").userKey(platform::Key::Enter);
+  EXPECT_FALSE(f.visible());
+  EXPECT_EQ(fake.vm.reservedBytes(), 0u);
+  EXPECT_EQ(application->title(), "Tavorix");
+}
+
 }  // namespace
 
 namespace {

@@ -198,6 +198,19 @@ TEST_F(DefaultButtonTest, EnterInAnyControlPressesTheDefaultButton) {
   EXPECT_EQ(presses, 2);
 }
 
+TEST_F(DefaultButtonTest, EnterOnAButtonWithTheFocusPressesThatButton) {
+  toolkit::Button hide(form, &form.panel, "Hide");
+  int hides = 0;
+  hide.onClick = [&hides](toolkit::Component&) { ++hides; };
+  form.button.setDefault(true);
+  peerOf(hide).userKey(platform::Key::Enter);
+  EXPECT_EQ(hides, 1);
+  EXPECT_EQ(presses, 0);
+  peerOf(form.button).userKey(platform::Key::Enter);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(hides, 1);
+}
+
 TEST_F(DefaultButtonTest, EnterPressesNothingWithoutAnAvailableDefaultButton) {
   peerOf(form.spin).userKey(platform::Key::Enter);
   form.button.setDefault(true);
