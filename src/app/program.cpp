@@ -14,7 +14,7 @@ int runProgram(platform::Platform& platform) {
     InitCpuSampler();
   } catch (const std::exception& error) {
     // Nothing exists yet to show it the usual way: report it and end before any window.
-    platform.windowing().messageBox(toolkit::errorBoxText(error.what()), "Tavorix",
+    platform.windowing().messageBox(toolkit::errorBoxText(error), "Tavorix",
                                     platform::MessageIcon::Stop);
     return 1;
   }

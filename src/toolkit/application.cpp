@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 
+#include "toolkit/errors.h"
 #include "toolkit/form.h"
 
 namespace toolkit {
@@ -63,7 +65,7 @@ void Application::terminate() {
 }
 
 void Application::showException(const std::exception& error) {
-  platform_.windowing().messageBox(errorBoxText(error.what()), title_, platform::MessageIcon::Stop);
+  platform_.windowing().messageBox(errorBoxText(error), title_, platform::MessageIcon::Stop);
 }
 
 Application& application() {
@@ -75,6 +77,14 @@ std::string errorBoxText(const std::string& message) {
   // Bytes compare unsigned, so a text ending in a non-ASCII character gets its full stop too.
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
   return message;
+}
+
+std::string errorBoxText(const std::exception& error) {
+  // Any exhausted heap is the run-time's out-of-memory error, with its own text.
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+    return errorBoxText(OutOfMemoryError().what());
+  }
+  return errorBoxText(error.what());
 }
 
 }  // namespace toolkit

@@ -86,5 +86,7 @@ Application& application();
 
 // The error display's text for an error message.
 std::string errorBoxText(const std::string& message);
+// The same for an error; an exhausted heap reads as "Mémoire insuffisante".
+std::string errorBoxText(const std::exception& error);
 
 }  // namespace toolkit

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <new>
 #include <ostream>
 
 #include "toolkit_fixture.h"
@@ -75,6 +76,12 @@ TEST_F(ApplicationTest, ShowsAnErrorWithTheCurrentTitleAndTheStopIcon) {
   EXPECT_EQ(first.icon, platform::MessageIcon::Stop);
   EXPECT_EQ(machine.windows.messageBoxes[1].text, "Echec pour 'Auto'");
   EXPECT_EQ(machine.windows.messageBoxes[1].caption, "Free 12 Mo");
+}
+
+TEST_F(ApplicationTest, AnExhaustedHeapIsShownWithTheOutOfMemoryText) {
+  application.guard([] { throw std::bad_alloc(); });
+  application.guard([] { throw std::bad_array_new_length(); });
+  EXPECT_THAT(boxTexts(), ElementsAre("Mémoire insuffisante.", "Mémoire insuffisante."));
 }
 
 TEST_F(ApplicationTest, RunKeepsAHiddenMainFormHiddenAndDestroysItAfterTheLoop) {
