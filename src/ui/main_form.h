@@ -20,11 +20,12 @@
 #include "toolkit/spin_edit.h"
 #include "toolkit/timer.h"
 
-using toolkit::CloseAction;
-using toolkit::Component;
-
 class TForm1 : public toolkit::Form {
  public:
+  // The handlers' signatures name these as the stored layout's events do.
+  using Component = toolkit::Component;
+  using CloseAction = toolkit::CloseAction;
+
   // Applies the stored layout, then runs FormCreate.
   explicit TForm1(toolkit::Application& application);
   ~TForm1() override;
