@@ -16,6 +16,14 @@ void copyTip(platform::TrayIconRecord& record, const std::string& tip) {
   record.szTip[length] = '\0';
 }
 
+// The pop-up items that act on monitoring, greyed while it is off.
+void setMonitoringItemsEnabled(TForm1& form, bool enabled) {
+  for (toolkit::MenuItem* item :
+       {&form.Agrandir, &form.Optimise, &form.AtAlarmLevel, &form.Regularly}) {
+    item->setEnabled(enabled);
+  }
+}
+
 }  // namespace
 
 void TForm1::AddTrayIcon() {
@@ -83,9 +91,7 @@ void TForm1::DisableClick(Component&) {
     Timer1.setEnabled(false);
     Timer2.setEnabled(false);
     Timer3.setEnabled(false);
-    for (toolkit::MenuItem* item : {&Agrandir, &Optimise, &AtAlarmLevel, &Regularly}) {
-      item->setEnabled(false);
-    }
+    setMonitoringItemsEnabled(*this, false);
     hide();
     copyTip(TrayIconData, "Tavorix Disabled");
     ImageList1.getIcon(tavorix::kDisabledTrayImage, *TrayGlyph);
@@ -97,9 +103,7 @@ void TForm1::DisableClick(Component&) {
     Timer1.setEnabled(Auto.checked());
     Timer2.setEnabled(true);
     Timer3.setEnabled(CPUShow.checked());
-    for (toolkit::MenuItem* item : {&Agrandir, &Optimise, &AtAlarmLevel, &Regularly}) {
-      item->setEnabled(true);
-    }
+    setMonitoringItemsEnabled(*this, true);
     TrayIconData.hIcon = applicationIcon_.handle();
     application().platform().tray().notify(platform::TrayOp::Modify, TrayIconData);
     MonitoringEnabled = 1;
