@@ -43,6 +43,8 @@ class ControlWindow : public platform::ControlPeer {
   platform::NativeHandle handle() const override { return window_.get(); }
 
   HWND window() const { return window_.get(); }
+  // The windows the mouse can rest on to see the control's hint.
+  virtual std::vector<HWND> hintTools() const { return {window()}; }
   virtual void notified(WORD /*code*/) {}
   // Sets the text colour and gives the background brush; null leaves both to the system.
   virtual HBRUSH colours(HDC dc);
@@ -100,6 +102,8 @@ class SpinEditWindow : public ControlWindow {
   void setText(const std::string& text) override;
   void setEnabled(bool enabled) override;
   ~SpinEditWindow() override;
+  // The arrows cover the edit's right edge: they show its hint too.
+  std::vector<HWND> hintTools() const override { return {window(), arrows_.get()}; }
   void notified(WORD code) override;
   // The system's colours: a disabled edit asks as a static would.
   HBRUSH colours(HDC) override { return nullptr; }

@@ -62,7 +62,9 @@ std::unique_ptr<platform::ControlPeer> Win32Windowing::createControl(
   }
   if (control->window() == nullptr)
     throw std::runtime_error("cannot create control " + description.name);
-  if (description.showHint) form.addHint(control->window(), description.hint);
+  if (description.showHint) {
+    for (HWND tool : control->hintTools()) form.addHint(tool, description.hint);
+  }
   return control;
 }
 

@@ -2,6 +2,7 @@
 // that they show what the toolkit tells them and nothing of their own accord.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -103,6 +104,42 @@ std::string textOf(HWND window) {
   return narrow;
 }
 
+// The form's tooltip window: a pop-up of the tooltip class that the form owns.
+HWND tooltipOf(HWND form) {
+  struct Search {
+    HWND owner;
+    HWND found = nullptr;
+  } search{form};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND candidate, LPARAM context) -> BOOL {
+        auto* wanted = reinterpret_cast<Search*>(context);
+        wchar_t name[64] = {};
+        GetClassNameW(candidate, name, 64);
+        if (GetWindow(candidate, GW_OWNER) != wanted->owner || lstrcmpiW(name, TOOLTIPS_CLASSW))
+          return TRUE;
+        wanted->found = candidate;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The hint the tooltip shows over a tool window, or "(none)".
+std::string hintOver(HWND tooltip, HWND tool) {
+  wchar_t text[80] = {};
+  TTTOOLINFOW info = {};
+  info.cbSize = TTTOOLINFOW_V1_SIZE;
+  info.hwnd = GetParent(tool);
+  info.uId = reinterpret_cast<UINT_PTR>(tool);
+  info.lpszText = text;
+  if (!SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info))) return "(none)";
+  SendMessageW(tooltip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&info));
+  std::string narrow;
+  for (const wchar_t* c = text; *c != 0; ++c) narrow += static_cast<char>(*c);
+  return narrow;
+}
+
 TEST_F(Win32PeersTest, TheFormIsMadeHiddenWithItsClientAreaBelowTheMenuBar) {
   RecordingMenu menuListener;
   platform::MenuItemSpec plus = item(1, "&Plus");
@@ -197,6 +234,23 @@ TEST_F(Win32PeersTest, ASpinFieldReportsItsKeysAndArrowsWithoutStepping) {
   EXPECT_EQ(controlListener.spins,
             (std::vector<std::pair<int, bool>>{{1, true}, {1, false}, {-1, true}, {-1, false}}));
   EXPECT_EQ(textOf(edit), "10");  // stepping is the toolkit's
+}
+
+TEST_F(Win32PeersTest, ASpinFieldsHintShowsOverItsArrowsToo) {
+  platform::ControlSpec description;
+  description.kind = platform::ControlKind::SpinEdit;
+  description.name = "RAM1";
+  description.bounds = {150, 34, 40, 22};
+  description.hint = "Memory alarm Level";
+  description.showHint = true;
+  auto spin = windowing.createControl(*form, nullptr, description, controlListener);
+  HWND edit = static_cast<HWND>(spin->handle());
+  HWND arrows = GetWindow(edit, GW_CHILD);
+  ASSERT_NE(arrows, nullptr);
+  HWND tooltip = tooltipOf(window);
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(hintOver(tooltip, edit), "Memory alarm Level");
+  EXPECT_EQ(hintOver(tooltip, arrows), "Memory alarm Level");
 }
 
 TEST_F(Win32PeersTest, ACheckBoxShowsTheStateItIsToldAndReportsClicks) {
