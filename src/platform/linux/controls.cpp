@@ -1,5 +1,5 @@
-// Panels (sunken bevels, own colour), labels (clickable), push buttons and check boxes. Tab order
-// is left to Qt's creation order.
+// Panels (sunken bevels, own colour), labels (clickable), push buttons and check boxes; each keeps
+// its tab order for the form to chain.
 #include "platform/linux/controls.h"
 
 #include <QCheckBox>
@@ -38,6 +38,7 @@ void paintTextColor(QWidget& widget, platform::Color color) {
 WidgetPeer::WidgetPeer(QWidget* widget, const platform::ControlSpec& description, int hintHidePause)
     : widget_(widget) {
   widget->setObjectName(toQString(description.name));
+  widget->setProperty(kTabOrderProperty, description.tabOrder);
   widget->setGeometry(description.bounds.left, description.bounds.top, description.bounds.width,
                       description.bounds.height);
   widget->setFont(toQFont(description.font));

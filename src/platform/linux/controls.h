@@ -10,6 +10,9 @@
 
 namespace linuxqt {
 
+// The dynamic property that carries a control's tab order within its parent.
+inline constexpr char kTabOrderProperty[] = "tavorixTabOrder";
+
 // Reports Enter in a control to the toolkit (which presses the default button) and eats it.
 class EnterReporter : public QObject {
  public:

@@ -6,13 +6,36 @@
 #include <QLayout>
 #include <QMoveEvent>
 #include <QWindow>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/linux/appearance.h"
+#include "platform/linux/controls.h"
 #include "platform/linux/windowing.h"
 
 namespace linuxqt {
 
 namespace {
+
+using TabStops = std::vector<std::pair<std::vector<int>, QWidget*>>;
+
+// The controls below parent, each with the tab orders of its panels and its own; creation order
+// otherwise, as children() keeps it.
+void collectTabStops(const QWidget& parent, std::vector<int>& path, TabStops& stops) {
+  for (QObject* child : parent.children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr) continue;
+    const QVariant order = widget->property(kTabOrderProperty);
+    if (!order.isValid()) continue;
+    path.push_back(order.toInt());
+    // A spin field takes the focus in its edit.
+    QWidget* target = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
+    if ((target->focusPolicy() & Qt::TabFocus) != 0) stops.emplace_back(path, target);
+    collectTabStops(*widget, path, stops);
+    path.pop_back();
+  }
+}
 
 constexpr Qt::WindowFlags kSingleBorder = Qt::Window | Qt::CustomizeWindowHint |
                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -42,6 +65,17 @@ void FormWindow::fitToContents() {
   adjustSize();
   // Qt defers a hidden window's geometry; the native window is to have it already.
   if (QWindow* native = windowHandle()) native->setGeometry(geometry());
+}
+
+void FormWindow::orderTabs() {
+  std::vector<int> path;
+  TabStops stops;
+  collectTabStops(*client_, path, stops);
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
+  }
 }
 
 // Positions are those of the client area, not of the frame: the frame's size is known only once

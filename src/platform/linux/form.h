@@ -19,6 +19,8 @@ class FormWindow : public QMainWindow {
   void moveTo(QPoint topLeft);
   // Sizes the window to the client area and the menu bar now, while it may still be hidden.
   void fitToContents();
+  // Chains the focusable controls in their tab order, parent by parent, as Tab moves through them.
+  void orderTabs();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

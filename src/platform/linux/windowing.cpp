@@ -28,13 +28,15 @@ std::unique_ptr<platform::FormPeer> LinuxWindowing::createForm(
 std::unique_ptr<platform::ControlPeer> LinuxWindowing::createControl(
     platform::FormPeer& form, platform::ControlPeer* parent,
     const platform::ControlSpec& description, platform::ControlListener& listener) {
+  FormWindow* window = static_cast<LinuxFormPeer&>(form).window();
   QWidget* host = nullptr;
   if (parent != nullptr) {
     host = static_cast<WidgetPeer*>(parent)->widget();
   } else {
-    host = static_cast<LinuxFormPeer&>(form).window()->clientArea();
+    if (window != nullptr) host = window->clientArea();
   }
-  if (host == nullptr) throw std::logic_error("linux windowing: the control's parent is gone");
+  if (host == nullptr || window == nullptr)
+    throw std::logic_error("linux windowing: the control's parent is gone");
   std::unique_ptr<WidgetPeer> peer;
   switch (description.kind) {
     case platform::ControlKind::Panel:
@@ -55,6 +57,7 @@ std::unique_ptr<platform::ControlPeer> LinuxWindowing::createControl(
   }
   if (!peer) throw std::logic_error("linux windowing: unknown control kind");
   if (!peer->widget()->toolTip().isEmpty()) hinted_.push_back(peer->widget());
+  window->orderTabs();
   return peer;
 }
 

@@ -1,0 +1,98 @@
+// The Linux windowing's controls on Qt's offscreen platform: what Tab moves through.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/linux/windowing.h"
+
+namespace {
+
+class IdleForm : public platform::FormListener {
+ public:
+  void nativeCloseRequested() override {}
+  bool nativeQueryEndSession() override { return true; }
+  void nativeMoved(platform::Point) override {}
+  void nativeTrayCallback(std::uint32_t) override {}
+  void nativeTrayRecreated() override {}
+};
+
+// One application for the whole run: Qt allows no second one in a process.
+QApplication& qtApplication() {
+  static int argc = 1;
+  static char name[] = "linux_tests";
+  static char* argv[] = {name, nullptr};
+  static std::unique_ptr<QApplication> application = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+  }();
+  return *application;
+}
+
+class Windowing : public testing::Test {
+ protected:
+  void SetUp() override {
+    qtApplication();
+    platform::FormSpec spec;
+    spec.name = "Form1";
+    spec.clientWidth = 224;
+    spec.clientHeight = 273;
+    form_ = windowing_.createForm(spec, formListener_);
+  }
+
+  platform::ControlPeer* add(platform::ControlPeer* parent, platform::ControlKind kind,
+                             const std::string& name, int tabOrder) {
+    platform::ControlSpec spec;
+    spec.kind = kind;
+    spec.name = name;
+    spec.bounds = {0, 0, 40, 22};
+    spec.tabOrder = tabOrder;
+    controls_.push_back(windowing_.createControl(*form_, parent, spec, controlListener_));
+    return controls_.back().get();
+  }
+
+  // The controls Tab reaches from the first one, by name (a spin field by its own).
+  std::vector<std::string> tabCycle(platform::ControlPeer* first) {
+    std::vector<std::string> names;
+    auto* start = static_cast<QWidget*>(first->handle());
+    if (start->focusProxy() != nullptr) start = start->focusProxy();
+    QWidget* at = start;
+    do {
+      QWidget* named = at->objectName().isEmpty() ? at->parentWidget() : at;
+      if ((at->focusPolicy() & Qt::TabFocus) != 0)
+        names.push_back(named->objectName().toStdString());
+      at = at->nextInFocusChain();
+    } while (at != start && names.size() < 20);
+    return names;
+  }
+
+  linuxqt::LinuxWindowing windowing_;
+  IdleForm formListener_;
+  platform::ControlListener controlListener_;
+  std::unique_ptr<platform::FormPeer> form_;
+  std::vector<std::unique_ptr<platform::ControlPeer>> controls_;
+};
+
+TEST_F(Windowing, TabFollowsTheTabOrderPanelByPanelNotTheCreationOrder) {
+  using platform::ControlKind;
+  // Made in the stored layout's order; the tab orders say otherwise.
+  platform::ControlPeer* first = add(nullptr, ControlKind::Panel, "Panel1", 0);
+  add(first, ControlKind::CheckBox, "Auto", 2);
+  add(first, ControlKind::SpinEdit, "RAM4", 7);
+  add(first, ControlKind::Button, "Optimiser", 0);
+  add(first, ControlKind::SpinEdit, "RAM1", 1);
+  add(first, ControlKind::Button, "Cacher", 8);
+  platform::ControlPeer* second = add(nullptr, ControlKind::Panel, "Panel2", 1);
+  add(second, ControlKind::CheckBox, "CPUAuto", 0);
+  add(second, ControlKind::CheckBox, "CPUShow", 2);
+  add(second, ControlKind::SpinEdit, "CPU", 1);
+  platform::ControlPeer* optimiser = controls_[3].get();
+
+  EXPECT_EQ(tabCycle(optimiser), (std::vector<std::string>{"Optimiser", "RAM1", "Auto", "RAM4",
+                                                           "Cacher", "CPUAuto", "CPU", "CPUShow"}));
+}
+
+}  // namespace
