@@ -11,7 +11,11 @@ namespace {
 constexpr int kMaxNumberImage = 32;
 
 void copyTip(platform::TrayIconRecord& record, const std::string& tip) {
-  const std::size_t length = std::min(tip.size(), sizeof record.szTip - 1);
+  std::size_t length = std::min(tip.size(), sizeof record.szTip - 1);
+  // A cut inside a UTF-8 sequence would leave the shell an invalid text: cut before it.
+  if (length < tip.size()) {
+    while (length > 0 && (static_cast<unsigned char>(tip[length]) & 0xC0) == 0x80) --length;
+  }
   std::memcpy(record.szTip, tip.data(), length);
   record.szTip[length] = '\0';
 }

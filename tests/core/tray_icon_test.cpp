@@ -67,11 +67,17 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, TrayRefresh,
                                            FigureCase{32, 32}, FigureCase{33, -1},
                                            FigureCase{4096, -1}));
 
-TEST_F(TrayIcon, TipTakesAtMost63Characters) {
+TEST_F(TrayIcon, TipTakesAtMost63BytesAndWholeCharacters) {
   TForm1& f = start();
   application->setTitle(std::string(80, 'x'));
   f.RefreshTrayIcon(100);
   EXPECT_EQ(tip(), std::string(63, 'x'));
+  application->setTitle(std::string(62, 'x') + "é");  // the 63rd byte starts a 2-byte letter
+  f.RefreshTrayIcon(100);
+  EXPECT_EQ(tip(), std::string(62, 'x'));
+  application->setTitle(std::string(61, 'x') + "é");  // the letter fits whole
+  f.RefreshTrayIcon(100);
+  EXPECT_EQ(tip(), std::string(61, 'x') + "é");
 }
 
 TEST_F(TrayIcon, SwitchingOffStopsEverythingAndCrossesTheIconOut) {
