@@ -1,4 +1,4 @@
-// The main form's creation and close: where state is loaded, timers are armed and saved.
+// The main form's creation and close: where state is loaded and saved, timers armed and stopped.
 #include <algorithm>
 
 #include "app/memory_snapshot.h"
