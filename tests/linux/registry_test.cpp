@@ -206,6 +206,34 @@ TEST_F(HiveRegistry, ADamagedFileIsKeptAsideAndReported) {
             (Bytes{1, 0, 0, 0}));
 }
 
+TEST_F(HiveRegistry, AFileThatCannotBeReadIsNeverWrittenOver) {
+  // Stands for any read error that is no damage (EIO, EMFILE...): a link that loops.
+  fs::create_directories(hive_.parent_path());
+  fs::create_symlink(hive_.filename(), hive_);
+  linuxqt::LinuxRegistry registry(hive_);
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    platform::HKey key = 0;
+    EXPECT_THROW(
+        registry.createKey(platform::kHkeyLocalMachine, kSettings, platform::kKeyAllAccess, key),
+        std::runtime_error)
+        << "attempt " << attempt;
+  }
+  EXPECT_TRUE(fs::is_symlink(hive_));
+
+  // Once it reads again, its settings are there.
+  fs::remove(hive_);
+  {
+    linuxqt::LinuxRegistry writer(hive_);
+    ASSERT_EQ(set(writer, open(writer, platform::kHkeyLocalMachine), "Auto", platform::kRegDword,
+                  {1, 0, 0, 0}),
+              0);
+  }
+  std::uint32_t type = 0;
+  EXPECT_EQ(get(registry, open(registry, platform::kHkeyLocalMachine), "Auto", type),
+            (Bytes{1, 0, 0, 0}));
+}
+
 struct BadHive {
   const char* what;
   const char* text;

@@ -341,8 +341,8 @@ Hive loadHive(const std::string& path) {
     for (int attempt = 1; attempt < 100; ++attempt) {
       const std::string aside = path + ".bad" + (attempt == 1 ? "" : "." + std::to_string(attempt));
       if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-        throw std::runtime_error("the registry file " + path + " is damaged (" + error.what() +
-                                 "); it was kept as " + aside + " and the settings start anew");
+        throw HiveMovedAside("the registry file " + path + " is damaged (" + error.what() +
+                             "); it was kept as " + aside + " and the settings start anew");
       }
       if (errno != EEXIST) break;
     }

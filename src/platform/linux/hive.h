@@ -38,6 +38,12 @@ class HiveFormatError : public std::runtime_error {
   int line_;
 };
 
+// A damaged hive file was moved aside; the settings start anew.
+class HiveMovedAside : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The text of the hive file. Round trips every name and every byte of every value.
 std::string formatHive(const Hive& hive);
 // Throws HiveFormatError for a text that formatHive could not have written.
@@ -46,7 +52,7 @@ Hive parseHive(std::string_view text);
 // The hive's file: $XDG_CONFIG_HOME/tavorix/registry.hive, or ~/.config/tavorix/registry.hive.
 std::string defaultHivePath();
 // A missing file is an empty hive. A malformed one is moved aside (never overwritten) and
-// std::runtime_error tells where it went; other read errors throw std::runtime_error too.
+// HiveMovedAside tells where it went; other read errors throw std::runtime_error.
 Hive loadHive(const std::string& path);
 // Writes a temporary file beside the hive and renames it over, so that a reader sees either
 // the old hive or the new one. Throws std::runtime_error when it cannot.

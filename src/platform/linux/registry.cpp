@@ -47,8 +47,13 @@ bool appendParts(std::string& path, const std::string& subKey) {
 
 Hive& LinuxRegistry::hive() {
   if (!hive_) {
-    hive_ = Hive{};  // a damaged file was moved aside: the next call starts anew
-    *hive_ = loadHive(hivePath_);
+    try {
+      hive_ = loadHive(hivePath_);
+    } catch (const HiveMovedAside&) {
+      hive_ = Hive{};  // the next call starts anew beside the kept file
+      throw;
+    }
+    // Any other error leaves the hive unread, so that no write replaces a file not read.
   }
   return *hive_;
 }

@@ -31,7 +31,8 @@ class LinuxRegistry : public platform::Registry {
     std::string path;  // lower case
     std::uint32_t access = 0;
   };
-  // The hive, read on first use. Throws when the file is damaged (it is then moved aside).
+  // The hive, read on first use. Throws when the file is damaged (it is then moved aside and
+  // the next call starts anew) or cannot be read (the next call tries again).
   Hive& hive();
   // The full path of parent\subKey, or an error code.
   long resolve(platform::HKey parent, const std::string& subKey, std::string& path) const;
