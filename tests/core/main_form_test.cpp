@@ -44,6 +44,27 @@ TEST_F(StartUp, FormCreateSetsTheTotalAsUpperBoundOnlyAndLeavesFreeAtZero) {
   EXPECT_EQ(f.CPU.maxValue(), 100);
 }
 
+TEST_F(StartUp, TheTrayIconIsAddedAfterEveryOtherStepOfFormCreate) {
+  fake.memoryInfo.set(12 * kMiB, 3 * kMiB);
+  bool added = false;
+  fake.watchedTray.onNotify = [&](platform::TrayOp op) {
+    ASSERT_EQ(op, platform::TrayOp::Add);
+    added = true;
+    // Still inside the creation: the form is only known as the main form.
+    const auto& f = static_cast<const TForm1&>(*application->mainForm());
+    EXPECT_NE(f.TrayGlyph, nullptr);
+    EXPECT_EQ(f.MonitoringEnabled, 1);
+    EXPECT_EQ(f.TotalPhysMB, 12);
+    EXPECT_EQ(f.RAM4.maxValue(), 12);
+    EXPECT_EQ(f.Timer1.interval(), 5000u);
+    EXPECT_TRUE(f.Timer1.enabled());
+    EXPECT_TRUE(f.Regularly.checked());
+    EXPECT_TRUE(f.AtAlarmLevel.checked());
+  };
+  start();
+  EXPECT_TRUE(added);
+}
+
 TEST_F(StartUp, StoredLayoutValuesAndArmedTimers) {
   TForm1& f = start();
   EXPECT_EQ(f.RAM1.value(), 10);

@@ -32,10 +32,27 @@ class WatchedVirtualMemory : public platform::VirtualMemory {
   fake::FakeVirtualMemory& inner_;
 };
 
+// The fake tray with a look at the form when a request arrives.
+class WatchedTray : public platform::Tray {
+ public:
+  explicit WatchedTray(fake::FakeTray& inner) : inner_(inner) {}
+  bool notify(platform::TrayOp op, const platform::TrayIconRecord& record) override {
+    if (onNotify) onNotify(op);
+    return inner_.notify(op, record);
+  }
+
+  std::function<void(platform::TrayOp)> onNotify;
+
+ private:
+  fake::FakeTray& inner_;
+};
+
 class WatchedPlatform : public fake::FakePlatform {
  public:
   platform::VirtualMemory& virtualMemory() override { return watchedVm; }
+  platform::Tray& tray() override { return watchedTray; }
   WatchedVirtualMemory watchedVm{vm};
+  WatchedTray watchedTray{trayArea};
 };
 
 class ProgramFixture : public ::testing::Test {
