@@ -12,6 +12,8 @@
 #include <cstring>
 #include <set>
 
+#include "platform/linux/file_descriptor.h"
+
 namespace linuxqt {
 
 namespace {
@@ -212,27 +214,6 @@ HiveKey& addKey(Hive& hive, const std::string& path) {
   }
   return hive.keys.try_emplace(lowerAscii(path), HiveKey{path, {}}).first->second;
 }
-
-// Owns a file descriptor.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, reporting the error a late write may surface.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 [[noreturn]] void failFile(const std::string& what, const std::string& path) {
   throw std::runtime_error("cannot " + what + " " + path + ": " + std::strerror(errno));

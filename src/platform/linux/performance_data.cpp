@@ -6,10 +6,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <limits>
 
 #include "platform/common/perf_block_builder.h"
+#include "platform/linux/file_descriptor.h"
 #include "platform/registry.h"
 
 namespace linuxqt {
@@ -65,15 +67,17 @@ bool isDigits(std::string_view text) {
 
 // The whole of /proc/stat into text, whose capacity is kept from call to call.
 bool readProcStat(std::string& text) {
-  const int fd = ::open("/proc/stat", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const FileDescriptor file(::open("/proc/stat", O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return false;
   text.clear();
   char chunk[4096];
-  ssize_t got = 0;
-  while ((got = ::read(fd, chunk, sizeof chunk)) > 0)
+  for (;;) {
+    const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
     text.append(chunk, static_cast<std::size_t>(got));
-  ::close(fd);
-  return got == 0;
+  }
 }
 
 std::int64_t fileTimeNow() {

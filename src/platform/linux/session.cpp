@@ -32,33 +32,34 @@ extern "C" void onSignal(int number) {
 
 SessionWatch::SessionWatch(LinuxWindowing& windowing, platform::EventLoop& loop)
     : windowing_(windowing), loop_(loop) {
-  if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+  int ends[2] = {-1, -1};
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::runtime_error("cannot watch for termination signals: no pipe");
   }
-  signalPipe = pipe_[1];
+  readEnd_ = FileDescriptor(ends[0]);
+  writeEnd_ = FileDescriptor(ends[1]);
+  notifier_ = std::make_unique<QSocketNotifier>(readEnd_.get(), QSocketNotifier::Read);
+  connect(notifier_.get(), &QSocketNotifier::activated, this, &SessionWatch::signalArrived);
+  connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &SessionWatch::commitData,
+          Qt::DirectConnection);
+  // Last, so that nothing above can fail with the handlers pointing at a pipe about to close.
+  signalPipe = writeEnd_.get();
   struct sigaction action = {};
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int number : kSignals) ::sigaction(number, &action, nullptr);
-  notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
-  connect(notifier_.get(), &QSocketNotifier::activated, this, &SessionWatch::signalArrived);
-  connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &SessionWatch::commitData,
-          Qt::DirectConnection);
 }
 
 SessionWatch::~SessionWatch() {
   for (int number : kSignals) ::signal(number, SIG_DFL);
   signalPipe = -1;
-  notifier_.reset();
-  ::close(pipe_[0]);
-  ::close(pipe_[1]);
 }
 
 void SessionWatch::signalArrived() {
   unsigned char bytes[64];
   bool any = false;
-  while (::read(pipe_[0], bytes, sizeof bytes) > 0) any = true;
+  while (::read(readEnd_.get(), bytes, sizeof bytes) > 0) any = true;
   if (!any) return;
   // Closed as by its title-bar button: the settings are saved and the program ends with 0.
   if (platform::FormListener* form = windowing_.mainFormListener()) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/event_loop.h"
+#include "platform/linux/file_descriptor.h"
 
 class QSessionManager;
 
@@ -27,7 +28,9 @@ class SessionWatch : public QObject {
 
   LinuxWindowing& windowing_;
   platform::EventLoop& loop_;
-  int pipe_[2] = {-1, -1};
+  // The self-pipe: the handlers write a byte, the loop reads it.
+  FileDescriptor readEnd_;
+  FileDescriptor writeEnd_;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
