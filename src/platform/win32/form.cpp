@@ -135,6 +135,7 @@ void Win32Form::focusControl() {
 LRESULT Win32Form::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT routed = 0;
   if (routeToChild(message, wParam, lParam, routed)) return routed;
+  if (menuPicture(message, lParam)) return TRUE;
   if (message == windowing_.taskbarCreatedMessage() && message != 0) {
     shielded([this] { listener_.nativeTrayRecreated(); });
     return 0;

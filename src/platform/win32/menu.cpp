@@ -1,5 +1,8 @@
-// Menus on CreateMenu/CreatePopupMenu and TrackPopupMenu; owner-drawn items are left out.
+// Menus on CreateMenu/CreatePopupMenu and TrackPopupMenu; only the items' pictures are drawn by
+// us (menuPicture), the rest by the system.
 #include "platform/win32/menu.h"
+
+#include <algorithm>
 
 #include "platform/win32/form.h"
 #include "platform/win32/icon.h"
@@ -10,6 +13,16 @@
 namespace win32 {
 
 namespace {
+
+constexpr int kPictureSize = 16;
+
+// Wine sizes a menu as if only the items with a picture had the picture column, then starts every
+// text after it: in a menu with pictures, every item takes part in the column.
+bool anyPicture(const std::vector<platform::MenuItemSpec>& items) {
+  return std::any_of(items.begin(), items.end(), [](const platform::MenuItemSpec& item) {
+    return !item.bitmap.pixels.empty();
+  });
+}
 
 UINT stateOf(const platform::MenuItemSpec& item) {
   UINT state = 0;
@@ -28,7 +41,8 @@ Win32Menu::Win32Menu(Win32Windowing& windowing, Win32Form* form,
       form_(form),
       listener_(listener),
       menu_(form != nullptr ? CreateMenu() : CreatePopupMenu()) {
-  for (const auto& item : items) append(menu_.get(), item);
+  const bool pictured = anyPicture(items);
+  for (const auto& item : items) append(menu_.get(), item, pictured);
   if (form_ != nullptr) form_->attachMenuBar(this);
 }
 
@@ -36,7 +50,7 @@ Win32Menu::~Win32Menu() {
   if (form_ != nullptr) form_->detachMenuBar(this);
 }
 
-void Win32Menu::append(HMENU into, const platform::MenuItemSpec& item) {
+void Win32Menu::append(HMENU into, const platform::MenuItemSpec& item, bool pictured) {
   MENUITEMINFOW info = {};
   info.cbSize = sizeof info;
   if (item.caption == "-") {
@@ -51,21 +65,49 @@ void Win32Menu::append(HMENU into, const platform::MenuItemSpec& item) {
   info.wID = static_cast<UINT>(item.id);
   info.dwTypeData = caption.data();
   info.fState = stateOf(item);
-  if (UniqueBitmap bitmap = makeBitmap(item.bitmap)) {
-    info.fMask |= MIIM_BITMAP;
-    info.hbmpItem = bitmap.get();
-    bitmaps_[item.id] = std::move(bitmap);
+  // Menus draw a plain bitmap opaque, corners and all: the owner draws the picture as an icon.
+  if (pictured) {
+    info.fMask |= MIIM_BITMAP | MIIM_DATA;
+    info.hbmpItem = HBMMENU_CALLBACK;
+    if (UniqueIcon picture = makeIcon(item.bitmap)) {
+      info.dwItemData = reinterpret_cast<ULONG_PTR>(picture.get());
+      pictures_[item.id] = std::move(picture);
+    }
   }
   HMENU submenu = nullptr;
   if (!item.children.empty()) {
     submenu = CreatePopupMenu();
-    for (const auto& child : item.children) append(submenu, child);
+    const bool childrenPictured = anyPicture(item.children);
+    for (const auto& child : item.children) append(submenu, child, childrenPictured);
     info.fMask |= MIIM_SUBMENU;
     info.hSubMenu = submenu;  // destroyed with its parent
   }
   InsertMenuItemW(into, GetMenuItemCount(into), TRUE, &info);
   parents_[item.id] = into;
   if (item.isDefault) SetMenuDefaultItem(into, static_cast<UINT>(item.id), FALSE);
+}
+
+bool menuPicture(UINT message, LPARAM lParam) {
+  if (message == WM_MEASUREITEM) {
+    auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    // Only the picture column of our menus is drawn by the owner, empty where an item has none.
+    if (item->CtlType != ODT_MENU) return false;
+    item->itemWidth = kPictureSize;
+    item->itemHeight = kPictureSize;
+    return true;
+  }
+  if (message == WM_DRAWITEM) {
+    auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    if (item->CtlType != ODT_MENU) return false;
+    if (item->itemData == 0) return true;
+    const RECT& area = item->rcItem;
+    const int left = area.left + (area.right - area.left - kPictureSize) / 2;
+    const int top = area.top + (area.bottom - area.top - kPictureSize) / 2;
+    DrawIconEx(item->hDC, left, top, reinterpret_cast<HICON>(item->itemData), kPictureSize,
+               kPictureSize, 0, nullptr, DI_NORMAL);
+    return true;
+  }
+  return false;
 }
 
 void Win32Menu::updateItem(const platform::MenuItemSpec& item) {

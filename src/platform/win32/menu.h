@@ -14,6 +14,10 @@ namespace win32 {
 class Win32Form;
 class Win32Windowing;
 
+// The owner window's part in showing the items' pictures (WM_MEASUREITEM, WM_DRAWITEM); false
+// for a message about anything else.
+bool menuPicture(UINT message, LPARAM lParam);
+
 class Win32Menu : public platform::MenuPeer {
  public:
   // A menu bar when form is given, else a pop-up menu.
@@ -29,15 +33,16 @@ class Win32Menu : public platform::MenuPeer {
   void formGone() { form_ = nullptr; }
 
  private:
-  void append(HMENU into, const platform::MenuItemSpec& item);
+  // pictured: the item takes part in its menu's picture column.
+  void append(HMENU into, const platform::MenuItemSpec& item, bool pictured);
   void show(const platform::MenuItemSpec& item);
 
   Win32Windowing& windowing_;
   Win32Form* form_;
   platform::MenuListener& listener_;
   UniqueMenu menu_;
-  std::map<int, HMENU> parents_;  // the (sub)menu that holds each item
-  std::map<int, UniqueBitmap> bitmaps_;
+  std::map<int, HMENU> parents_;        // the (sub)menu that holds each item
+  std::map<int, UniqueIcon> pictures_;  // each drawn by menuPicture, found by its item data
 };
 
 }  // namespace win32

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/win32/event_loop.h"
+#include "platform/win32/icon.h"
+#include "platform/win32/menu.h"
 #include "platform/win32/tray.h"
 #include "platform/win32/windowing.h"
 
@@ -303,6 +305,55 @@ TEST_F(Win32PeersTest, MenuItemsShowTheirMarksGreyingAndDefault) {
   bar.reset();
   EXPECT_EQ(GetMenu(window), nullptr);
   EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(Win32PeersTest, AMenuPictureIsDrawnWithItsTransparentCorners) {
+  RecordingMenu menuListener;
+  platform::MenuItemSpec optimise = item(5, "&Optimize");
+  optimise.bitmap = platform::Image{16, 16, std::vector<std::uint32_t>(256, 0xFF00FF00)};
+  optimise.bitmap.pixels[0] = 0;  // a transparent corner
+  auto popup =
+      windowing.createPopupMenu({item(1, "Optimize at alarm level"), optimise}, menuListener);
+  HMENU menu = static_cast<win32::Win32Menu&>(*popup).menu();
+  // Every item of a menu with pictures takes part in the picture column; only one has a picture.
+  std::vector<ULONG_PTR> pictures;
+  for (UINT id : {1u, 5u}) {
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP | MIIM_DATA;
+    ASSERT_TRUE(GetMenuItemInfoW(menu, id, FALSE, &info));
+    EXPECT_EQ(info.hbmpItem, HBMMENU_CALLBACK);
+    pictures.push_back(info.dwItemData);
+  }
+  EXPECT_EQ(pictures[0], 0u);
+  ASSERT_NE(pictures[1], 0u);
+
+  MEASUREITEMSTRUCT measure = {};
+  measure.CtlType = ODT_MENU;
+  measure.itemID = 1;
+  EXPECT_EQ(SendMessageW(window, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)), TRUE);
+  EXPECT_EQ(measure.itemWidth, 16u);
+
+  // Drawn on a red menu, the corner stays red and the rest is the picture's green.
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  win32::UniqueBitmap canvas(CreateCompatibleBitmap(screen, 16, 16));
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ before = SelectObject(dc, canvas.get());
+  RECT area = {0, 0, 16, 16};
+  win32::UniqueBrush red(CreateSolidBrush(RGB(255, 0, 0)));
+  FillRect(dc, &area, red.get());
+  DRAWITEMSTRUCT draw = {};
+  draw.CtlType = ODT_MENU;
+  draw.itemID = 5;
+  draw.hDC = dc;
+  draw.rcItem = area;
+  draw.itemData = pictures[1];
+  EXPECT_EQ(SendMessageW(window, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)), TRUE);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 8, 8), RGB(0, 255, 0));
+  SelectObject(dc, before);
+  DeleteDC(dc);
 }
 
 TEST_F(Win32PeersTest, ATimerTicksOnTheLoopUntilStopped) {
