@@ -140,6 +140,22 @@ TEST_F(Closing, TitleBarCloseStopsTheTimersAndEndsTheProgram) {
   EXPECT_FALSE(f.Timer2.enabled());
 }
 
+TEST_F(Closing, TheTimersStopBeforeTheIconGoesAndTheProgramEndsAfter) {
+  TForm1& f = start();
+  bool deleted = false;
+  fake.watchedTray.onNotify = [&](platform::TrayOp op) {
+    ASSERT_EQ(op, platform::TrayOp::Delete);
+    deleted = true;
+    EXPECT_FALSE(f.Timer1.enabled());
+    EXPECT_FALSE(f.Timer2.enabled());
+    EXPECT_TRUE(f.Timer3.enabled()) << "left for the form's end";
+    EXPECT_FALSE(application->terminated());
+  };
+  f.close();
+  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(application->terminated());
+}
+
 TEST_F(Closing, EndOfSessionAnswersYesAndCloses) {
   start();
   control("Optimiser");
