@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/icon.h"
+#include "platform/win32/system.h"
 #include "platform/win32/text.h"
 
 namespace {
@@ -17,6 +18,18 @@ TEST(Win32Text, KeepsEveryCharacterBothWays) {
   }
   EXPECT_EQ(win32::toWide("M\xc3\xa9moire"), L"M\u00e9moire");
   EXPECT_EQ(win32::toWide("\xf0\x9f\x98\x80").size(), 2u);  // one character, two units
+}
+
+TEST(Win32Text, ALocaleSeparatorBecomesOneAsciiCharacter) {
+  struct Case {
+    std::wstring locale;
+    char expected;
+  };
+  for (const Case& c :
+       {Case{L",", ','}, Case{L".", '.'}, Case{L"'", '\''}, Case{L" ", ' '}, Case{L"\u00A0", ' '},
+        Case{L"\u202F", ' '}, Case{L"\u066C", '#'}, Case{L"", '#'}, Case{L",,", '#'}}) {
+    EXPECT_EQ(win32::separatorFrom(c.locale, '#'), c.expected);
+  }
 }
 
 platform::Image quadrants() {

@@ -13,13 +13,23 @@ namespace win32 {
 
 namespace {
 
+// Read as UTF-16: the ANSI answer would be a code-page byte, not UTF-8.
 char localeCharacter(LCTYPE what, char fallback) {
-  char text[8] = {};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, what, text, sizeof text) < 2) return fallback;
-  return text[0];
+  wchar_t text[8] = {};
+  const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, what, text, 8);
+  if (length < 2) return fallback;
+  return separatorFrom(std::wstring(text, static_cast<std::size_t>(length - 1)), fallback);
 }
 
 }  // namespace
+
+char separatorFrom(const std::wstring& text, char fallback) {
+  if (text.size() != 1) return fallback;
+  const wchar_t character = text[0];
+  if (character == L'\u00A0' || character == L'\u202F') return ' ';
+  if (character >= 0x20 && character < 0x7F) return static_cast<char>(character);
+  return fallback;
+}
 
 bool Win32System::osVersion(std::uint32_t& platformId) {
   return queryPlatformId(platformId);

@@ -2,9 +2,15 @@
 // restart.
 #pragma once
 
+#include <string>
+
 #include "platform/system.h"
 
 namespace win32 {
+
+// A locale's separator as the one character of the program's UTF-8 text: itself when ASCII, a
+// space for the no-break spaces that group digits, else the fallback.
+char separatorFrom(const std::wstring& text, char fallback);
 
 class Win32System : public platform::System {
  public:
