@@ -49,8 +49,8 @@ class Win32Form : public platform::FormPeer, public Container {
   platform::FormListener& listener_;
   int clientWidth_;
   int clientHeight_;
+  UniqueIcon icon_;  // outlives the window that shows it
   UniqueWindow window_;
-  UniqueIcon icon_;
   UniqueWindow tooltip_;
   Win32Menu* menuBar_ = nullptr;
   HWND lastFocus_ = nullptr;
