@@ -7,7 +7,7 @@
 namespace toolkit {
 
 Button::Button(Form& owner, Control* parent, std::string name)
-    : Control(owner, parent, platform::ControlKind::Button, std::move(name)) {}
+    : CaptionedControl(owner, parent, platform::ControlKind::Button, std::move(name)) {}
 
 void Button::click() {
   if (enabled() && onClick) onClick(*this);

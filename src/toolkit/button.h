@@ -5,14 +5,11 @@
 
 namespace toolkit {
 
-class Button : public Control {
+class Button : public CaptionedControl {
  public:
   Button(Form& owner, Control* parent, std::string name);
 
-  const std::string& caption() const { return spec_.text; }
-  void setCaption(const std::string& caption) { setShownText(caption); }
-
-  // The default button is pressed by Enter anywhere in its window.
+  // The default button is pressed by Enter in its window, unless another button has the focus.
   bool isDefault() const { return spec_.isDefault; }
   void setDefault(bool isDefault) { spec_.isDefault = isDefault; }
 

@@ -7,7 +7,7 @@
 namespace toolkit {
 
 CheckBox::CheckBox(Form& owner, Control* parent, std::string name)
-    : Control(owner, parent, platform::ControlKind::CheckBox, std::move(name)) {}
+    : CaptionedControl(owner, parent, platform::ControlKind::CheckBox, std::move(name)) {}
 
 void CheckBox::setChecked(bool checked) {
   if (checked == spec_.checked) return;

@@ -5,12 +5,9 @@
 
 namespace toolkit {
 
-class CheckBox : public Control {
+class CheckBox : public CaptionedControl {
  public:
   CheckBox(Form& owner, Control* parent, std::string name);
-
-  const std::string& caption() const { return spec_.text; }
-  void setCaption(const std::string& caption) { setShownText(caption); }
 
   bool checked() const { return spec_.checked; }
   // Errors of the handler reach the caller.

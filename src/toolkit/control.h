@@ -64,4 +64,13 @@ class Control : public Component, public platform::ControlListener {
   std::unique_ptr<platform::ControlPeer> peer_;
 };
 
+// A control that shows a caption: labels, buttons and check boxes.
+class CaptionedControl : public Control {
+ public:
+  using Control::Control;
+
+  const std::string& caption() const { return spec_.text; }
+  void setCaption(const std::string& caption) { setShownText(caption); }
+};
+
 }  // namespace toolkit

@@ -4,6 +4,6 @@
 namespace toolkit {
 
 Label::Label(Form& owner, Control* parent, std::string name)
-    : Control(owner, parent, platform::ControlKind::Label, std::move(name)) {}
+    : CaptionedControl(owner, parent, platform::ControlKind::Label, std::move(name)) {}
 
 }  // namespace toolkit

@@ -5,12 +5,9 @@
 
 namespace toolkit {
 
-class Label : public Control {
+class Label : public CaptionedControl {
  public:
   Label(Form& owner, Control* parent, std::string name);
-
-  const std::string& caption() const { return spec_.text; }
-  void setCaption(const std::string& caption) { setShownText(caption); }
 };
 
 }  // namespace toolkit
