@@ -54,18 +54,17 @@ class Windowing : public testing::Test {
     return controls_.back().get();
   }
 
-  // The controls Tab reaches from the first one, by name (a spin field by its own).
-  std::vector<std::string> tabCycle(platform::ControlPeer* first) {
+  // The controls Tab reaches from the window itself, as the focus on showing does, by name (a
+  // spin field's edit by its field's).
+  std::vector<std::string> tabCycle(platform::ControlPeer* any) {
     std::vector<std::string> names;
-    auto* start = static_cast<QWidget*>(first->handle());
-    if (start->focusProxy() != nullptr) start = start->focusProxy();
-    QWidget* at = start;
-    do {
+    QWidget* window = static_cast<QWidget*>(any->handle())->window();
+    for (QWidget* at = window->nextInFocusChain(); at != window && names.size() < 20;
+         at = at->nextInFocusChain()) {
       QWidget* named = at->objectName().isEmpty() ? at->parentWidget() : at;
       if ((at->focusPolicy() & Qt::TabFocus) != 0)
         names.push_back(named->objectName().toStdString());
-      at = at->nextInFocusChain();
-    } while (at != start && names.size() < 20);
+    }
     return names;
   }
 
@@ -81,6 +80,8 @@ TEST_F(Windowing, TabFollowsTheTabOrderPanelByPanelNotTheCreationOrder) {
   // Made in the stored layout's order; the tab orders say otherwise.
   platform::ControlPeer* first = add(nullptr, ControlKind::Panel, "Panel1", 0);
   add(first, ControlKind::CheckBox, "Auto", 2);
+  add(first, ControlKind::CheckBox, "ALevel", 5);
+  add(first, ControlKind::SpinEdit, "RAM3", 6);
   add(first, ControlKind::SpinEdit, "RAM4", 7);
   add(first, ControlKind::Button, "Optimiser", 0);
   add(first, ControlKind::SpinEdit, "RAM1", 1);
@@ -89,10 +90,9 @@ TEST_F(Windowing, TabFollowsTheTabOrderPanelByPanelNotTheCreationOrder) {
   add(second, ControlKind::CheckBox, "CPUAuto", 0);
   add(second, ControlKind::CheckBox, "CPUShow", 2);
   add(second, ControlKind::SpinEdit, "CPU", 1);
-  platform::ControlPeer* optimiser = controls_[3].get();
-
-  EXPECT_EQ(tabCycle(optimiser), (std::vector<std::string>{"Optimiser", "RAM1", "Auto", "RAM4",
-                                                           "Cacher", "CPUAuto", "CPU", "CPUShow"}));
+  EXPECT_EQ(tabCycle(first),
+            (std::vector<std::string>{"Optimiser", "RAM1", "Auto", "ALevel", "RAM3", "RAM4",
+                                      "Cacher", "CPUAuto", "CPU", "CPUShow"}));
 }
 
 }  // namespace

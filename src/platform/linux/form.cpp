@@ -73,6 +73,16 @@ void FormWindow::orderTabs() {
   collectTabStops(*client_, path, stops);
   std::stable_sort(stops.begin(), stops.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (stops.empty()) return;
+  // Tab chains form a ring through the window, and setTabOrder(a, b) moves only b: the first stop
+  // takes the place of the one met first from the window, so that it gets the focus on showing.
+  for (QWidget* at = nextInFocusChain(); at != this; at = at->nextInFocusChain()) {
+    const auto stop = std::find_if(stops.begin(), stops.end(),
+                                   [at](const auto& entry) { return entry.second == at; });
+    if (stop == stops.end()) continue;
+    if (stop != stops.begin()) QWidget::setTabOrder(at, stops.front().second);
+    break;
+  }
   for (std::size_t i = 1; i < stops.size(); ++i) {
     QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
   }
