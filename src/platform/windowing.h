@@ -30,6 +30,7 @@ struct ControlSpec {
   int tabOrder = 0;
   bool isDefault = false;  // buttons: Enter in the window presses it
   int maxLength = 0;       // spin fields: 0 means no limit
+  bool autoSize = false;   // labels: the width and height follow the text, from the same corner
   bool checked = false;
   bool enabled = true;
   bool visible = true;

@@ -4,6 +4,8 @@
 namespace toolkit {
 
 Label::Label(Form& owner, Control* parent, std::string name)
-    : CaptionedControl(owner, parent, platform::ControlKind::Label, std::move(name)) {}
+    : CaptionedControl(owner, parent, platform::ControlKind::Label, std::move(name)) {
+  spec_.autoSize = true;
+}
 
 }  // namespace toolkit

@@ -97,6 +97,8 @@ void TForm1::loadLayout() {
   label(Label3, {192, 38, 15, 13}, "Mo");
   label(Label4, {92, 78, 118, 13}, "Mo   every                 sec");
   label(Label5, {92, 118, 116, 13}, "Mo if RAM<               Mo");
+  // The three labels that fields sit in keep their size, so the gaps stay where the fields are.
+  for (toolkit::Label* fixed : {&Label3, &Label4, &Label5}) fixed->setAutoSize(false);
   label(Label2, {5, 8, 128, 13}, "Free Physical Memory:");
   Label2.setHint("Tavorix / TotalRAM", true);
   Label2.setFont(bold());

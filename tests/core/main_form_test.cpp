@@ -120,6 +120,16 @@ TEST_F(StartUp, ControlsSitOnTheirPanelsAtTheirStoredPlaces) {
   EXPECT_FALSE(control("CPUShow").state.showHint);
 }
 
+TEST_F(StartUp, LabelsSizeThemselvesButTheThreeThatFieldsSitIn) {
+  start();
+  for (const char* fixed : {"Label3", "Label4", "Label5"}) {
+    EXPECT_FALSE(control(fixed).state.autoSize) << fixed;
+  }
+  for (const char* grows : {"Label1", "Label2", "Label6", "Label7", "EMail", "LabelURL1"}) {
+    EXPECT_TRUE(control(grows).state.autoSize) << grows;
+  }
+}
+
 TEST_F(StartUp, LoadingTheLayoutRunsNoHandler) {
   TForm1& f = start();
   // Handlers would have left marks: a pass changes the title, Interval's change would re-arm.

@@ -95,4 +95,27 @@ TEST_F(Windowing, TabFollowsTheTabOrderPanelByPanelNotTheCreationOrder) {
                                       "Cacher", "CPUAuto", "CPU", "CPUShow"}));
 }
 
+TEST_F(Windowing, ALabelThatSizesItselfFollowsItsTextAndAFixedOneKeepsItsSize) {
+  platform::ControlSpec text;
+  text.kind = platform::ControlKind::Label;
+  text.name = "Label2";
+  text.bounds = {5, 8, 20, 13};
+  text.text = "Free Physical Memory:";
+  text.autoSize = true;
+  controls_.push_back(windowing_.createControl(*form_, nullptr, text, controlListener_));
+  auto* grown = static_cast<QWidget*>(controls_.back()->handle());
+  const int first = grown->width();
+  EXPECT_GT(first, 20);
+  EXPECT_EQ(grown->pos(), QPoint(5, 8));
+  controls_.back()->setText("Free Physical Memory: 12 345 / 24 102 Mo");
+  EXPECT_GT(grown->width(), first);
+
+  text.name = "Label4";
+  text.autoSize = false;
+  controls_.push_back(windowing_.createControl(*form_, nullptr, text, controlListener_));
+  auto* fixed = static_cast<QWidget*>(controls_.back()->handle());
+  controls_.back()->setText("Free Physical Memory: 12 345 / 24 102 Mo");
+  EXPECT_EQ(fixed->size(), QSize(20, 13));
+}
+
 }  // namespace

@@ -121,19 +121,29 @@ class ClickableLabel : public QLabel {
 class LabelPeer : public WidgetPeer {
  public:
   LabelPeer(ClickableLabel* label, const platform::ControlSpec& description, int hintHidePause)
-      : WidgetPeer(label, description, hintHidePause), label_(label) {
+      : WidgetPeer(label, description, hintHidePause),
+        label_(label),
+        autoSize_(description.autoSize) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setText(toQString(description.text));
+    fitToText();
   }
 
  protected:
   void showText(const QString& text) override {
-    if (label_->text() != text) label_->setText(text);
+    if (label_->text() == text) return;
+    label_->setText(text);
+    fitToText();
   }
 
  private:
+  void fitToText() {
+    if (autoSize_) label_->resize(label_->sizeHint());
+  }
+
   ClickableLabel* label_;
+  bool autoSize_ = false;
 };
 
 class ButtonPeer : public WidgetPeer {

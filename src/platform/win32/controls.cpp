@@ -229,9 +229,33 @@ bool PanelWindow::filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
 
 LabelWindow::LabelWindow(const platform::ControlSpec& description,
                          platform::ControlListener& listener, Container& container, HFONT font)
-    : ControlWindow(description, listener, container) {
+    : ControlWindow(description, listener, container), font_(font) {
   adopt(createChild(WC_STATICW, description, SS_LEFTNOWORDWRAP | SS_NOTIFY, 0, container.window()),
         font, false);
+  fitToText();
+}
+
+void LabelWindow::setText(const std::string& text) {
+  ControlWindow::setText(text);
+  fitToText();
+}
+
+void LabelWindow::fitToText() {
+  if (!spec_.autoSize) return;
+  const std::wstring text = toWide(spec_.text);
+  WindowDc dc(window());
+  if (dc.get() == nullptr) return;
+  const HGDIOBJ previous = SelectObject(dc.get(), font_);
+  SIZE size{};
+  // An empty text still takes a line's height, as a sized label keeps it.
+  const bool measured =
+      GetTextExtentPoint32W(dc.get(), text.empty() ? L" " : text.c_str(),
+                            text.empty() ? 1 : static_cast<int>(text.size()), &size) != 0;
+  SelectObject(dc.get(), previous);
+  if (!measured) return;
+  if (text.empty()) size.cx = 0;
+  SetWindowPos(window(), nullptr, 0, 0, size.cx, size.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void LabelWindow::notified(WORD code) {

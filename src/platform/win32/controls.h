@@ -77,11 +77,17 @@ class PanelWindow : public ControlWindow, public Container {
   UniqueBrush brush_;
 };
 
+// A static text; one that sizes itself follows its text from its top-left corner.
 class LabelWindow : public ControlWindow {
  public:
   LabelWindow(const platform::ControlSpec& description, platform::ControlListener& listener,
               Container& container, HFONT font);
+  void setText(const std::string& text) override;
   void notified(WORD code) override;
+
+ private:
+  void fitToText();
+  HFONT font_;
 };
 
 // Push buttons and check boxes; a check box shows the state it is told, never its own.

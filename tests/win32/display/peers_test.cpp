@@ -255,6 +255,32 @@ TEST_F(Win32PeersTest, ASpinFieldsHintShowsOverItsArrowsToo) {
   EXPECT_EQ(hintOver(tooltip, arrows), "Memory alarm Level");
 }
 
+TEST_F(Win32PeersTest, ALabelThatSizesItselfFollowsItsTextAndAFixedOneKeepsItsSize) {
+  const auto size = [](HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+  };
+  platform::ControlSpec description;
+  description.kind = platform::ControlKind::Label;
+  description.name = "Label2";
+  description.bounds = {5, 8, 20, 13};
+  description.text = "Free Physical Memory:";
+  description.autoSize = true;
+  auto grown = windowing.createControl(*form, nullptr, description, controlListener);
+  const LONG first = size(static_cast<HWND>(grown->handle())).cx;
+  EXPECT_GT(first, 20);
+  grown->setText("Free Physical Memory: 12 345 / 24 102 Mo");
+  EXPECT_GT(size(static_cast<HWND>(grown->handle())).cx, first);
+
+  description.name = "Label4";
+  description.autoSize = false;
+  auto fixed = windowing.createControl(*form, nullptr, description, controlListener);
+  fixed->setText("Free Physical Memory: 12 345 / 24 102 Mo");
+  EXPECT_EQ(size(static_cast<HWND>(fixed->handle())).cx, 20);
+  EXPECT_EQ(size(static_cast<HWND>(fixed->handle())).cy, 13);
+}
+
 TEST_F(Win32PeersTest, ACheckBoxShowsTheStateItIsToldAndReportsClicks) {
   auto box = control(platform::ControlKind::CheckBox);
   HWND button = static_cast<HWND>(box->handle());
