@@ -36,21 +36,21 @@ class Windowing : public testing::Test {
  protected:
   void SetUp() override {
     qtApplication();
-    platform::FormSpec spec;
-    spec.name = "Form1";
-    spec.clientWidth = 224;
-    spec.clientHeight = 273;
-    form_ = windowing_.createForm(spec, formListener_);
+    platform::FormSpec description;
+    description.name = "Form1";
+    description.clientWidth = 224;
+    description.clientHeight = 273;
+    form_ = windowing_.createForm(description, formListener_);
   }
 
   platform::ControlPeer* add(platform::ControlPeer* parent, platform::ControlKind kind,
                              const std::string& name, int tabOrder) {
-    platform::ControlSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.bounds = {0, 0, 40, 22};
-    spec.tabOrder = tabOrder;
-    controls_.push_back(windowing_.createControl(*form_, parent, spec, controlListener_));
+    platform::ControlSpec description;
+    description.kind = kind;
+    description.name = name;
+    description.bounds = {0, 0, 40, 22};
+    description.tabOrder = tabOrder;
+    controls_.push_back(windowing_.createControl(*form_, parent, description, controlListener_));
     return controls_.back().get();
   }
 
