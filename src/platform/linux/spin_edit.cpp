@@ -70,6 +70,7 @@ class SpinEditPeer : public WidgetPeer {
     edit_->setTextMargins(0, 0, kButtonWidth, 0);
     if (description.maxLength > 0) edit_->setMaxLength(description.maxLength);
     edit_->setText(toQString(description.text));
+    edit_->setCursorPosition(0);
     edit_->installEventFilter(new KeyFilter(edit_, listener));
     box->setFocusProxy(edit_);
     QObject::connect(edit_, &QLineEdit::textChanged, [this, &listener](const QString& text) {
@@ -90,6 +91,8 @@ class SpinEditPeer : public WidgetPeer {
     settingText_ = true;
     edit_->setText(text);
     settingText_ = false;
+    // A field set from code shows the start of its number, as a Windows edit does.
+    if (!edit_->hasFocus()) edit_->setCursorPosition(0);
   }
 
  private:
