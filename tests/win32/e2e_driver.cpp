@@ -12,6 +12,7 @@
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TavorixForm";
+constexpr wchar_t kApplicationClass[] = L"TavorixApplication";
 constexpr wchar_t kMenuClass[] = L"#32768";
 constexpr wchar_t kCaption[] = L"CorvaneSoft - Tavorix 1.0";
 constexpr UINT kTrayCallbackMessage = 0x0464;
@@ -178,13 +179,34 @@ bool showFromTray(HWND window) {
   return waitFor([&] { return IsWindowVisible(window) != FALSE; }, kStepLimitMs);
 }
 
+// The window that carries the taskbar button: the form's owner, shown exactly while the form is.
+void checkApplicationWindow(HWND window) {
+  HWND application = GetWindow(window, GW_OWNER);
+  wchar_t name[64] = {};
+  if (application != nullptr) GetClassNameW(application, name, 64);
+  check(std::wcscmp(name, kApplicationClass) == 0, "the form is owned by the application window");
+  if (application == nullptr) return;
+  wchar_t text[64] = {};
+  GetWindowTextW(application, text, 64);
+  check(std::wcscmp(text, L"Tavorix") == 0, "the application window reads \"Tavorix\"");
+  check(IsWindowVisible(application) != FALSE, "the taskbar button shows with the form");
+  PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  check(waitFor([&] { return IsIconic(application) && !IsWindowVisible(window); }, kStepLimitMs),
+        "minimising the form minimises the program and hides the form");
+  PostMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+  check(waitFor([&] { return !IsIconic(application) && IsWindowVisible(window); }, kStepLimitMs),
+        "restoring from the taskbar button brings the form back");
+}
+
 int tray(const Program& program) {
   HWND window = startedWindow(program);
   if (window == nullptr) return 1;
   check(showFromTray(window), "a left press on the icon shows the window");
+  checkApplicationWindow(window);
   trayPress(window, WM_LBUTTONDOWN);
   check(waitFor([&] { return !IsWindowVisible(window); }, kStepLimitMs),
         "a second left press hides it");
+  check(!IsWindowVisible(GetWindow(window, GW_OWNER)), "the taskbar button hides with the form");
   trayPress(window, WM_RBUTTONDOWN);
   HWND menu = nullptr;
   check(waitFor([&] { return (menu = findWindow(kMenuClass, program.id(), true)) != nullptr; },

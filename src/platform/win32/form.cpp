@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "platform/win32/application_window.h"
 #include "platform/win32/icon.h"
 #include "platform/win32/menu.h"
 #include "platform/win32/shield.h"
@@ -27,18 +28,21 @@ constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 Win32Form::Win32Form(Win32Windowing& windowing, const platform::FormSpec& description,
                      platform::FormListener& listener)
     : windowing_(windowing),
+      application_(windowing.applicationWindow()),
       listener_(listener),
       clientWidth_(description.clientWidth),
       clientHeight_(description.clientHeight) {
   RECT frame = {0, 0, description.clientWidth, description.clientHeight};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
   const std::wstring caption = toWide(description.caption);
-  // Never WS_VISIBLE: the toolkit shows the form when it is asked to.
+  // Never WS_VISIBLE: the toolkit shows the form when it is asked to. Owned, so the taskbar
+  // button is the application window's, not the form's.
   // The window procedure takes ownership of the handle as the window is made.
   CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, description.position.x,
                   description.position.y, frame.right - frame.left, frame.bottom - frame.top,
-                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                  application_.window(), nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("cannot create the main window (is there a display?)");
+  application_.setMainForm(window());
 
   icon_ = makeIcon(description.icon);
   HICON icon = icon_ ? icon_.get() : LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
@@ -57,6 +61,10 @@ Win32Form::~Win32Form() {
   if (window_) SetMenu(window(), nullptr);
   if (menuBar_ != nullptr) menuBar_->formGone();
   windowing_.formDestroyed(*this);
+  if (window_) {
+    application_.setMainForm(nullptr);
+    application_.formHidden();
+  }
   tooltip_.reset();
   if (window_) SetWindowLongPtrW(window(), GWLP_USERDATA, 0);
 }
@@ -72,9 +80,12 @@ void Win32Form::setPosition(platform::Point topLeft) {
 
 void Win32Form::setVisible(bool visible) {
   if (!visible) {
+    // The button first: hidden, it cannot be what the activation falls back to.
+    application_.formHidden();
     ShowWindow(window(), SW_HIDE);
     return;
   }
+  application_.formShown();
   ShowWindow(window(), IsIconic(window()) ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow(window());
 }
@@ -181,6 +192,14 @@ LRESULT Win32Form::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       focusControl();
       return 0;
+    case WM_SYSCOMMAND:
+      // The program minimises as a whole: the form hides with the application window, whose
+      // button stays on the taskbar to restore both. The toolkit still counts the form as shown.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        application_.minimise();
+        return 0;
+      }
+      break;
     default:
       break;
   }

@@ -1,4 +1,5 @@
-// The form peer: a top-level window of our class "TavorixForm", created hidden, with its tooltip.
+// The form peer: a top-level window of our class "TavorixForm", created hidden and owned by the
+// application window (which carries the taskbar button), with its tooltip.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 
 namespace win32 {
 
+class ApplicationWindow;
 class Win32Menu;
 class Win32Windowing;
 
@@ -46,6 +48,7 @@ class Win32Form : public platform::FormPeer, public Container {
   void focusControl();
 
   Win32Windowing& windowing_;
+  ApplicationWindow& application_;
   platform::FormListener& listener_;
   int clientWidth_;
   int clientHeight_;

@@ -1,5 +1,5 @@
-// Windowing: makes the peers and owns what they share (fonts); the taskbar entry keeps the
-// form's caption, the application title only names the error boxes the toolkit opens.
+// Windowing: makes the peers and owns what they share (fonts, the application window that shows
+// the application title on the taskbar); error boxes are captioned by the toolkit itself.
 #include "platform/win32/windowing.h"
 
 #include <commctrl.h>
@@ -20,6 +20,7 @@ Win32Windowing::Win32Windowing() : taskbarCreated_(RegisterWindowMessageW(L"Task
   controls.dwICC = ICC_WIN95_CLASSES;
   InitCommonControlsEx(&controls);
   const HINSTANCE instance = GetModuleHandleW(nullptr);
+  ApplicationWindow::registerClass(instance);
   Win32Form::registerClass(instance);
   registerControlClasses(instance);
 }
@@ -83,6 +84,16 @@ std::unique_ptr<platform::IconPeer> Win32Windowing::createIcon(const platform::I
   UniqueIcon icon = makeIcon(image);
   if (!icon) throw std::runtime_error("cannot make an icon");
   return std::make_unique<Win32Icon>(std::move(icon));
+}
+
+ApplicationWindow& Win32Windowing::applicationWindow() {
+  if (!applicationWindow_) applicationWindow_ = std::make_unique<ApplicationWindow>(title_);
+  return *applicationWindow_;
+}
+
+void Win32Windowing::setApplicationTitle(const std::string& title) {
+  title_ = title;
+  if (applicationWindow_) applicationWindow_->setTitle(title);
 }
 
 void Win32Windowing::setHintHidePause(int milliseconds) {

@@ -4,9 +4,11 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
+#include "platform/win32/application_window.h"
 #include "platform/win32/handles.h"
 #include "platform/windowing.h"
 
@@ -30,7 +32,7 @@ class Win32Windowing : public platform::Windowing {
       const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
   std::unique_ptr<platform::IconPeer> createIcon(const platform::Image& image) override;
 
-  void setApplicationTitle(const std::string& title) override { title_ = title; }
+  void setApplicationTitle(const std::string& title) override;
   void setHintHidePause(int milliseconds) override;
   void messageBox(const std::string& text, const std::string& caption,
                   platform::MessageIcon icon) override;
@@ -40,6 +42,8 @@ class Win32Windowing : public platform::Windowing {
   // The window a pop-up menu reports to: the latest form.
   HWND menuOwner() const;
   UINT taskbarCreatedMessage() const { return taskbarCreated_; }
+  // The owner of every form, made with the first one.
+  ApplicationWindow& applicationWindow();
   void formDestroyed(Win32Form& form);
 
  private:
@@ -49,6 +53,7 @@ class Win32Windowing : public platform::Windowing {
   std::string title_;
   int hintHidePause_ = 2500;
   Win32Form* form_ = nullptr;
+  std::unique_ptr<ApplicationWindow> applicationWindow_;
   std::map<std::tuple<std::string, int, bool, bool>, UniqueFont> fonts_;
 };
 

@@ -69,6 +69,7 @@ class Win32PeersTest : public ::testing::Test {
     description.position = {352, 202};
     description.clientWidth = 224;
     description.clientHeight = 273;
+    windowing.setApplicationTitle("Tavorix");
     form = windowing.createForm(description, formListener);
     window = static_cast<HWND>(form->handle());
   }
@@ -160,6 +161,94 @@ TEST_F(Win32PeersTest, TheFormIsMadeHiddenWithItsClientAreaBelowTheMenuBar) {
   EXPECT_TRUE(IsWindowVisible(window));
   form->setVisible(false);
   EXPECT_FALSE(IsWindowVisible(window));
+}
+
+// The taskbar button belongs to the application window: the form's owner, unowned itself and no
+// tool window, so the system gives it the button while it is visible.
+TEST_F(Win32PeersTest, TheApplicationWindowOwnsTheFormAndShowsWhileItDoes) {
+  HWND application = GetWindow(window, GW_OWNER);
+  ASSERT_NE(application, nullptr);
+  wchar_t name[64] = {};
+  GetClassNameW(application, name, 64);
+  EXPECT_STREQ(name, L"TavorixApplication");
+  EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
+  EXPECT_EQ(GetWindowLongPtrW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+  RECT frame{};
+  GetWindowRect(application, &frame);
+  EXPECT_EQ(frame.right - frame.left, 0);
+  EXPECT_EQ(frame.bottom - frame.top, 0);
+  EXPECT_EQ(textOf(application), "Tavorix");
+  windowing.setApplicationTitle("Optimizing...");
+  EXPECT_EQ(textOf(application), "Optimizing...");
+  EXPECT_EQ(textOf(window), "CorvaneSoft - Tavorix 1.0");
+
+  EXPECT_FALSE(IsWindowVisible(application));
+  form->setVisible(true);
+  EXPECT_TRUE(IsWindowVisible(application));
+  EXPECT_EQ(GetActiveWindow(), window);
+  form->setVisible(false);
+  EXPECT_FALSE(IsWindowVisible(application));
+  EXPECT_FALSE(IsWindowVisible(window));
+}
+
+TEST_F(Win32PeersTest, TheTitleIsWrittenOnlyWhenItChanges) {
+  HWND application = GetWindow(window, GW_OWNER);
+  ASSERT_NE(application, nullptr);
+  int writes = 0;
+  const SUBCLASSPROC counter = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR count) -> LRESULT {
+    if (message == WM_SETTEXT) ++*reinterpret_cast<int*>(count);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+  };
+  SetWindowSubclass(application, counter, 1, reinterpret_cast<DWORD_PTR>(&writes));
+  windowing.setApplicationTitle("Tavorix");
+  EXPECT_EQ(writes, 0);
+  windowing.setApplicationTitle("Optimizing...");
+  windowing.setApplicationTitle("Optimizing...");
+  EXPECT_EQ(writes, 1);
+  RemoveWindowSubclass(application, counter, 1);
+}
+
+TEST_F(Win32PeersTest, MinimisingTheFormMinimisesTheApplicationAndRestoringBringsTheFormBack) {
+  HWND application = GetWindow(window, GW_OWNER);
+  ASSERT_NE(application, nullptr);
+  form->setVisible(true);
+  SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(application));
+  EXPECT_TRUE(IsWindowVisible(application));  // the taskbar button stays
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_FALSE(IsIconic(window));
+  // The taskbar button's restore.
+  SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(application));
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(GetActiveWindow(), window);  // the application window passes the activation on
+
+  // Shown from the tray while minimised: restored.
+  SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  form->setVisible(true);
+  EXPECT_FALSE(IsIconic(application));
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  // Hidden from the tray while minimised, then shown again: restored, button and all.
+  SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  form->setVisible(false);
+  EXPECT_FALSE(IsWindowVisible(application));
+  form->setVisible(true);
+  EXPECT_FALSE(IsIconic(application));
+  EXPECT_TRUE(IsWindowVisible(application));
+  EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST_F(Win32PeersTest, TheApplicationWindowPassesActivationAndCloseToTheForm) {
+  HWND application = GetWindow(window, GW_OWNER);
+  ASSERT_NE(application, nullptr);
+  form->setVisible(true);
+  SetActiveWindow(application);
+  EXPECT_EQ(GetActiveWindow(), window);
+  SendMessageW(application, WM_CLOSE, 0, 0);
+  EXPECT_EQ(formListener.closeRequests, 1);
+  EXPECT_TRUE(IsWindow(application));
 }
 
 TEST_F(Win32PeersTest, CloseAndTheEndOfSessionAreTheToolkitsToDecide) {
