@@ -1,5 +1,5 @@
 // Control peers on STATIC, BUTTON and EDIT windows and two classes of our own (the panel and the
-// spin arrows); no accelerators or mnemonics, no visual styles.
+// spin arrows); mnemonics of buttons and check boxes, no accelerators, no visual styles.
 #include "platform/win32/controls.h"
 
 #include <commctrl.h>
@@ -51,6 +51,21 @@ HWND createChild(const wchar_t* windowClass, const platform::ControlSpec& descri
                          GetModuleHandleW(nullptr), nullptr);
 }
 
+wchar_t upper(wchar_t key) {
+  CharUpperBuffW(&key, 1);
+  return key;
+}
+
+// The character after the first single "&" ("&&" shows one "&"), upper-cased; 0 when none.
+wchar_t mnemonicOf(const std::wstring& caption) {
+  for (std::size_t at = 0; at + 1 < caption.size(); ++at) {
+    if (caption[at] != L'&') continue;
+    if (caption[at + 1] != L'&') return upper(caption[at + 1]);
+    ++at;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void Container::placeChild(HWND child, bool tabStop, int tabOrder) {
@@ -87,6 +102,31 @@ bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     default:
       return false;
   }
+}
+
+bool pressMnemonic(HWND window, WPARAM key, LPARAM keyData) {
+  if ((HIWORD(keyData) & KF_ALTDOWN) == 0) return false;
+  struct Search {
+    wchar_t key;
+    HWND found = nullptr;
+  } search{upper(static_cast<wchar_t>(key))};
+  EnumChildWindows(
+      GetAncestor(window, GA_ROOT),
+      [](HWND child, LPARAM context) -> BOOL {
+        auto& wanted = *reinterpret_cast<Search*>(context);
+        const ControlWindow* peer = peerOf(child);
+        if (peer == nullptr || !IsWindowVisible(child) || !IsWindowEnabled(child) ||
+            !peer->hasMnemonic(wanted.key)) {
+          return TRUE;
+        }
+        wanted.found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  // Pressed once the walk is over: the click may change the windows walked.
+  if (search.found == nullptr) return false;
+  peerOf(search.found)->mnemonicPressed();
+  return true;
 }
 
 ControlWindow::ControlWindow(const platform::ControlSpec& description,
@@ -136,7 +176,7 @@ HBRUSH ControlWindow::colours(HDC dc) {
   return container_.background();
 }
 
-bool ControlWindow::filter(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+bool ControlWindow::filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_KEYDOWN:
       if (wParam == VK_RETURN) {
@@ -157,6 +197,12 @@ bool ControlWindow::filter(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
     case WM_CHAR:
       // Enter and Tab were handled as keys; the control would only beep at them.
       if (wParam == L'\r' || wParam == L'\t') {
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_SYSCHAR:
+      if (pressMnemonic(window_.get(), wParam, lParam)) {
         result = 0;
         return true;
       }
@@ -282,6 +328,16 @@ void ButtonWindow::setChecked(bool checked) {
 
 void ButtonWindow::notified(WORD code) {
   if (code == BN_CLICKED) shielded([this] { listener_.nativeClick(); });
+}
+
+bool ButtonWindow::hasMnemonic(wchar_t key) const {
+  const wchar_t own = mnemonicOf(toWide(spec_.text));
+  return own != 0 && own == key;
+}
+
+void ButtonWindow::mnemonicPressed() {
+  if (spec_.kind == platform::ControlKind::CheckBox) SetFocus(window());
+  shielded([this] { listener_.nativeClick(); });
 }
 
 SpinEditWindow::SpinEditWindow(const platform::ControlSpec& description,

@@ -29,6 +29,10 @@ class Container {
 // Routes a child's notifications and colour requests to its peer; false when not ours.
 bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+// Alt and a key (WM_SYSCHAR in any window of the form): presses the visible, enabled control whose
+// caption marks that key with "&". False when none does, so the menu bar gets its turn.
+bool pressMnemonic(HWND window, WPARAM key, LPARAM keyData);
+
 class ControlWindow : public platform::ControlPeer {
  public:
   ControlWindow(const platform::ControlSpec& description, platform::ControlListener& listener,
@@ -46,6 +50,8 @@ class ControlWindow : public platform::ControlPeer {
   // The windows the mouse can rest on to see the control's hint.
   virtual std::vector<HWND> hintTools() const { return {window()}; }
   virtual void notified(WORD /*code*/) {}
+  virtual bool hasMnemonic(wchar_t /*key*/) const { return false; }
+  virtual void mnemonicPressed() {}
   // Sets the text colour and gives the background brush; null leaves both to the system.
   virtual HBRUSH colours(HDC dc);
 
@@ -97,6 +103,9 @@ class ButtonWindow : public ControlWindow {
                Container& container, HFONT font);
   void setChecked(bool checked) override;
   void notified(WORD code) override;
+  bool hasMnemonic(wchar_t key) const override;
+  // A button is clicked where the focus stays; a check box takes the focus, then is clicked.
+  void mnemonicPressed() override;
 };
 
 // An edit control with two arrow buttons inside its right edge; typing, keys and arrows are

@@ -192,6 +192,10 @@ LRESULT Win32Form::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       focusControl();
       return 0;
+    case WM_SYSCHAR:
+      // No control had the focus; the controls' mnemonics come before the menu bar's.
+      if (pressMnemonic(window(), wParam, lParam)) return 0;
+      break;
     case WM_SYSCOMMAND:
       // The program minimises as a whole: the form hides with the application window, whose
       // button stays on the taskbar to restore both. The toolkit still counts the form as shown.

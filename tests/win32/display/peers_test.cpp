@@ -382,6 +382,93 @@ TEST_F(Win32PeersTest, ACheckBoxShowsTheStateItIsToldAndReportsClicks) {
   EXPECT_EQ(controlListener.clicks, 1);
 }
 
+// WM_SYSCHAR as TranslateMessage makes it of Alt and a letter: bit 29 of the key data.
+constexpr LPARAM kAltDown = LPARAM{1} << 29;
+
+void sendAltKey(HWND form, wchar_t key) {
+  HWND focus = GetFocus();
+  SendMessageW(focus != nullptr ? focus : form, WM_SYSCHAR, key, kAltDown);
+}
+
+// Runs what the menu posted once it closed.
+void drainMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+TEST_F(Win32PeersTest, AltAndAMarkedLetterClicksThatButtonOrFocusesAndClicksThatCheckBox) {
+  struct Case {
+    platform::ControlKind kind;
+    const char* caption;
+    wchar_t key;
+  };
+  const Case cases[] = {
+      {platform::ControlKind::Button, "&Optimize", L'o'},
+      {platform::ControlKind::Button, "&Hide", L'H'},
+      {platform::ControlKind::CheckBox, "&Free ", L'f'},
+      {platform::ControlKind::CheckBox, "F&ree", L'r'},
+      {platform::ControlKind::CheckBox, "Disable if &CPU usage >", L'c'},
+      {platform::ControlKind::CheckBox, "&Show CPU usage", L's'},
+  };
+  constexpr std::size_t kCases = std::size(cases);
+  auto panel = control(platform::ControlKind::Panel);
+  RecordingControl listeners[kCases];
+  std::vector<std::unique_ptr<platform::ControlPeer>> controls;
+  for (std::size_t i = 0; i < kCases; ++i) {
+    platform::ControlSpec description;
+    description.kind = cases[i].kind;
+    description.name = cases[i].caption;
+    description.bounds = {8, 8 + static_cast<int>(i) * 24, 150, 20};
+    description.text = cases[i].caption;
+    description.tabOrder = static_cast<int>(i);
+    // Some sit on the panel: the search goes through it.
+    controls.push_back(windowing.createControl(*form, i % 2 == 0 ? panel.get() : nullptr,
+                                               description, listeners[i]));
+  }
+  // The focus in a spin field, as when the user has just typed an amount.
+  auto spin = control(platform::ControlKind::SpinEdit);
+  form->setVisible(true);
+  SetFocus(static_cast<HWND>(spin->handle()));
+
+  for (std::size_t i = 0; i < kCases; ++i) {
+    SCOPED_TRACE(cases[i].caption);
+    HWND focusBefore = GetFocus();
+    sendAltKey(window, cases[i].key);
+    for (std::size_t j = 0; j < kCases; ++j) EXPECT_EQ(listeners[j].clicks, j <= i ? 1 : 0);
+    HWND own = static_cast<HWND>(controls[i]->handle());
+    EXPECT_EQ(GetFocus(), cases[i].kind == platform::ControlKind::CheckBox ? own : focusBefore);
+    // The box shows what the toolkit tells it, not the click.
+    EXPECT_EQ(SendMessageW(own, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  }
+
+  // A greyed control and a letter nobody marks press nothing; "F" is "&Free"'s, not "F&ree"'s.
+  controls[1]->setEnabled(false);
+  sendAltKey(window, L'h');
+  sendAltKey(window, L'q');
+  sendAltKey(window, L'F');
+  EXPECT_EQ(listeners[1].clicks, 1);
+  EXPECT_EQ(listeners[2].clicks, 2);
+  EXPECT_EQ(listeners[3].clicks, 1);
+  EXPECT_EQ(controlListener.typed, U"");  // the spin field saw no character
+}
+
+TEST_F(Win32PeersTest, TheMenuBarsLettersStillChooseItsItems) {
+  RecordingMenu menuListener;
+  platform::MenuItemSpec plus = item(1, "&Plus");
+  plus.children.push_back(item(2, "&AutoLaunch"));
+  auto bar =
+      windowing.createMenuBar(*form, {plus, item(3, "&Disable"), item(4, "&Exit")}, menuListener);
+  auto box = control(platform::ControlKind::CheckBox);  // "&Free"
+  form->setVisible(true);
+  SetFocus(static_cast<HWND>(box->handle()));
+  sendAltKey(window, L'd');
+  drainMessages();
+  sendAltKey(window, L'e');
+  drainMessages();
+  EXPECT_EQ(menuListener.chosen, (std::vector<int>{3, 4}));
+  EXPECT_EQ(controlListener.clicks, 0);
+}
+
 TEST_F(Win32PeersTest, ControlsOnAPanelReportThroughIt) {
   auto panel = control(platform::ControlKind::Panel);
   auto button = control(platform::ControlKind::Button, panel.get());
