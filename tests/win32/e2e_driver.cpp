@@ -1,6 +1,6 @@
 // End-to-end driver of tavorix.exe under Wine: starts the program, finds its main window by class
 // name and acts as the system and the user would, through window messages.
-//   e2e_driver PROGRAM.exe start-and-close | end-session | tray | screenshot FILE.png
+//   e2e_driver PROGRAM.exe start-and-close | end-session | tray | mnemonics | screenshot FILE.png
 // Prints what it checks; exits 0 when every check held.
 #include <windows.h>
 
@@ -225,6 +225,65 @@ int tray(const Program& program) {
   return 0;
 }
 
+// A control of the form found by its caption, on the form or on one of its panels.
+HWND controlCaptioned(HWND form, const wchar_t* caption) {
+  struct Wanted {
+    const wchar_t* caption;
+    HWND found;
+  } wanted = {caption, nullptr};
+  EnumChildWindows(
+      form,
+      [](HWND child, LPARAM context) -> BOOL {
+        auto& search = *reinterpret_cast<Wanted*>(context);
+        wchar_t text[64] = {};
+        GetWindowTextW(child, text, 64);
+        if (std::wcscmp(text, search.caption) != 0) return TRUE;
+        search.found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&wanted));
+  return wanted.found;
+}
+
+// Alt and a letter as the keyboard gives them, to the window in the foreground.
+void typeAlt(WORD letter) {
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_MENU, letter, letter, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    if (i >= 2) keys[i].ki.dwFlags = KEYEVENTF_KEYUP;
+  }
+  SendInput(4, keys, sizeof keys[0]);
+}
+
+bool checkedIs(HWND box, bool checked) {
+  return (SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == checked;
+}
+
+int mnemonics(const Program& program) {
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  check(showFromTray(window), "a left press on the icon shows the window");
+  check(waitFor([&] { return GetForegroundWindow() == window; }, kStepLimitMs),
+        "the shown window is in the foreground");
+  HWND box = controlCaptioned(window, L"&Free ");
+  check(box != nullptr && checkedIs(box, true), "\"&Free \" is checked");
+  if (box != nullptr) {
+    // Twice, so that the setting saved at the close is the one found at the start.
+    typeAlt('F');
+    check(waitFor([&] { return checkedIs(box, false); }, kStepLimitMs), "Alt+F unchecks it");
+    typeAlt('F');
+    check(waitFor([&] { return checkedIs(box, true); }, kStepLimitMs), "Alt+F checks it again");
+  }
+  typeAlt('H');
+  check(waitFor([&] { return !IsWindowVisible(window); }, kStepLimitMs),
+        "Alt+H (\"&Hide\") hides the window");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  return 0;
+}
+
 // Shows the window from the tray and has ImageMagick take the whole screen.
 int screenshot(const Program& program, const std::wstring& file) {
   HWND window = startedWindow(program);
@@ -287,6 +346,8 @@ int wmain(int argc, wchar_t** argv) {
     broken = endSession(program);
   } else if (which == L"tray") {
     broken = tray(program);
+  } else if (which == L"mnemonics") {
+    broken = mnemonics(program);
   } else if (which == L"screenshot" && argc == 4) {
     broken = screenshot(program, argv[3]);
   } else {
