@@ -47,7 +47,8 @@ wait_for() {
 
 start_x() {
   # Xvfb picks a free display itself and writes its number.
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
+  # -noreset: a server that resets when its last client leaves refuses the next one meanwhile.
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$work/display" 2>/dev/null &
   started+=($!)
   wait_for "Xvfb" test -s "$work/display"
   export DISPLAY=":$(cat "$work/display")"
