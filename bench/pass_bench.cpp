@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/memory_pass.h"
-#include "app/pass_heap.h"
+#include "heap/pass_heap.h"
 #include "platform/linux/virtual_memory.h"
 
 namespace {
@@ -58,7 +58,7 @@ void runLimit(void* context) {
 }  // namespace
 
 int main() {
-  linuxbackend::LinuxVirtualMemory memory;
+  linuxqt::LinuxVirtualMemory memory;
   PassHeap heap(memory);
   for (std::int32_t amountMB : {10, 100, 255, 1024}) {
     std::uint64_t blockBytes = std::uint64_t(amountMB) * 16;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/pass_heap.h"
+#include "heap/pass_heap.h"
 
 // Obtains amountMB megabytes from the heap as 65,536 blocks of amountMB x 16 bytes, then returns
 // them in the order obtained. An amount of 0 or below obtains nothing. When a block cannot be

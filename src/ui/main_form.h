@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/pass_heap.h"
+#include "heap/pass_heap.h"
 #include "platform/memory.h"
 #include "platform/tray.h"
 #include "toolkit/application.h"

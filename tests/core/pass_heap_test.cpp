@@ -1,4 +1,4 @@
-#include "app/pass_heap.h"
+#include "heap/pass_heap.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/memory_pass.h"
-#include "app/pass_heap.h"
+#include "heap/pass_heap.h"
 #include "platform/linux/virtual_memory.h"
 #include "toolkit/errors.h"
 
@@ -46,7 +46,7 @@ class PassHeapLinux : public ::testing::Test {
     return blocks;
   }
 
-  linuxbackend::LinuxVirtualMemory vm;
+  linuxqt::LinuxVirtualMemory vm;
   PassHeap heap{vm};
 };
 
@@ -143,7 +143,7 @@ void passUnderAddressSpaceLimit() {
   const rlim_t limit = addressSpaceBytes() + (std::uint64_t{200} << 20);
   const rlimit bound{limit, limit};
   if (setrlimit(RLIMIT_AS, &bound) != 0) std::_Exit(2);
-  linuxbackend::LinuxVirtualMemory vm;
+  linuxqt::LinuxVirtualMemory vm;
   PassHeap heap(vm);
   try {
     obtainAndReturnBlocks(heap, 1024);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/memory_pass.h"
-#include "app/pass_heap.h"
+#include "heap/pass_heap.h"
 #include "platform/win32/virtual_memory.h"
 
 namespace {
@@ -27,7 +27,7 @@ std::size_t workingSetBytes() {
 
 class PassHeapWin32 : public ::testing::Test {
  protected:
-  win32backend::Win32VirtualMemory vm;
+  win32::Win32VirtualMemory vm;
   PassHeap heap{vm};
 };
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace linuxbackend {
+namespace linuxqt {
 
 void* LinuxVirtualMemory::reserve(std::size_t bytes) {
   if (bytes == 0 || bytes % kUnit != 0) return nullptr;
@@ -36,4 +36,4 @@ void LinuxVirtualMemory::release(void* at, std::size_t bytes) {
   munmap(at, bytes);
 }
 
-}  // namespace linuxbackend
+}  // namespace linuxqt

@@ -5,7 +5,7 @@
 
 #include "platform/memory.h"
 
-namespace linuxbackend {
+namespace linuxqt {
 
 // Reservations are inaccessible anonymous mappings that count against no commit charge;
 // committing makes units readable and writable, decommitting drops their pages.
@@ -17,4 +17,4 @@ class LinuxVirtualMemory : public platform::VirtualMemory {
   void release(void* at, std::size_t bytes) override;
 };
 
-}  // namespace linuxbackend
+}  // namespace linuxqt

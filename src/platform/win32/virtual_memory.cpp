@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-namespace win32backend {
+namespace win32 {
 
 // Reservations start on the 64 KiB allocation granularity, so they are aligned on the unit.
 void* Win32VirtualMemory::reserve(std::size_t bytes) {
@@ -24,4 +24,4 @@ void Win32VirtualMemory::release(void* at, std::size_t) {
   VirtualFree(at, 0, MEM_RELEASE);
 }
 
-}  // namespace win32backend
+}  // namespace win32

@@ -5,7 +5,7 @@
 
 #include "platform/memory.h"
 
-namespace win32backend {
+namespace win32 {
 
 class Win32VirtualMemory : public platform::VirtualMemory {
  public:
@@ -15,4 +15,4 @@ class Win32VirtualMemory : public platform::VirtualMemory {
   void release(void* at, std::size_t bytes) override;
 };
 
-}  // namespace win32backend
+}  // namespace win32

@@ -28,7 +28,7 @@ class Win32Platform : public platform::Platform {
   Win32Windowing windowing_;
   Win32Tray tray_;
   Win32MemoryInfo memory_;
-  win32backend::Win32VirtualMemory virtualMemory_;
+  win32::Win32VirtualMemory virtualMemory_;
   Win32Registry registry_;
   Win32System system_;
   Win32Shell shell_;

@@ -103,7 +103,7 @@ class LinuxPlatform : public platform::Platform {
   LinuxWindowing windowing_;
   LinuxTray tray_;
   LinuxMemoryInfo memory_;
-  linuxbackend::LinuxVirtualMemory virtualMemory_;
+  linuxqt::LinuxVirtualMemory virtualMemory_;
   LinuxRegistry registry_;
   LinuxSystem system_;
   LinuxShell shell_;

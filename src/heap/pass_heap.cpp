@@ -1,5 +1,5 @@
 // The pass heap: boundary-tagged blocks in reservations, free runs listed by size class.
-#include "app/pass_heap.h"
+#include "heap/pass_heap.h"
 
 #include <algorithm>
 #include <bit>
