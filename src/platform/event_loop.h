@@ -20,7 +20,9 @@ class EventLoop {
   // Dispatches events until quit() is called.
   virtual void run() = 0;
   virtual void quit() = 0;
-  // The tick runs on the event loop's thread, once per due interval, never nested in itself.
+  // A plain periodic callback on the loop's thread, run whenever the loop or a modal loop inside
+  // any callback (this one's included) dispatches after the interval ran out; the intervals that
+  // ran out while the thread was busy give one callback. Re-entry is the caller's rule.
   virtual std::unique_ptr<TimerPeer> createTimer(std::function<void()> tick) = 0;
 };
 

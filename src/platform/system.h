@@ -33,6 +33,9 @@ class System {
   // The user's decimal and thousands separators.
   virtual char decimalSeparator() = 0;
   virtual char thousandsSeparator() = 0;
+  // Writes one line where a developer looks (the standard error stream, the debugger output),
+  // for what cannot be shown to the user.
+  virtual void writeDiagnostic(const std::string& line) = 0;
 };
 
 class Shell {

@@ -64,8 +64,43 @@ void Application::terminate() {
   platform_.loop().quit();
 }
 
-void Application::showException(const std::exception& error) {
-  platform_.windowing().messageBox(errorBoxText(error), title_, platform::MessageIcon::Stop);
+void Application::showException(const std::exception& error) noexcept {
+  const std::string text = errorBoxText(error);
+  try {
+    platform_.windowing().messageBox(text, title_, platform::MessageIcon::Stop);
+  } catch (const std::exception& failure) {
+    writeDiagnostic(text);
+    writeDiagnostic(std::string("the error box cannot be shown: ") + failure.what());
+  }
+}
+
+void Application::showTickException(const std::exception& error) noexcept {
+  if (tickErrorShown_) {
+    writeDiagnostic(errorBoxText(error));
+    return;
+  }
+  tickErrorShown_ = true;
+  showException(error);
+  tickErrorShown_ = false;
+}
+
+void Application::showCurrentException(
+    void (Application::*display)(const std::exception&) noexcept) noexcept {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    (this->*display)(error);
+  } catch (...) {
+    writeDiagnostic("an error of no known kind");
+  }
+}
+
+void Application::writeDiagnostic(const std::string& line) noexcept {
+  try {
+    platform_.system().writeDiagnostic(line);
+  } catch (...) {
+    // The last place left to tell: nothing more can be done.
+  }
 }
 
 Application& application() {

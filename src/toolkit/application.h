@@ -51,18 +51,29 @@ class Application {
   bool terminated() const { return terminated_; }
 
   // The default error display: the text, a full stop added when its last character sorts after
-  // "."; the title as caption; the stop icon and OK.
-  void showException(const std::exception& error);
+  // "."; the title as caption; the stop icon and OK. Never throws: an error that cannot be shown
+  // goes to the diagnostic output.
+  void showException(const std::exception& error) noexcept;
 
-  // Runs an event handler; an error escaping it is shown and the event loop goes on.
+  // The same for the error of a timer tick, with one box at a time: while the box of an earlier
+  // tick's error is open, the error goes to the diagnostic output instead, so that a tick that
+  // fails every second does not stack boxes without end.
+  void showTickException(const std::exception& error) noexcept;
+
+  // Runs an event handler; an error escaping it is shown and the event loop goes on. Nothing
+  // escapes into the backend that called it.
   template <class F>
-  void guard(F&& handler) {
+  void guard(F&& handler) noexcept {
     try {
       handler();
-    } catch (const std::exception& error) {
-      showException(error);
+    } catch (...) {
+      showCurrentException(&Application::showException);
     }
   }
+
+  // Shows the exception being handled with the given display; one of no known kind goes to the
+  // diagnostic output.
+  void showCurrentException(void (Application::*display)(const std::exception&) noexcept) noexcept;
 
  private:
   friend class Form;
@@ -71,12 +82,14 @@ class Application {
   // already while its constructor (and so its creation handler) runs.
   void formConstructed(Form& form);
   void formDestroyed(Form& form);
+  void writeDiagnostic(const std::string& line) noexcept;
 
   platform::Platform& platform_;
   std::string title_;
   bool showMainForm_ = true;
   int hintHidePause_ = 2500;
   bool terminated_ = false;
+  bool tickErrorShown_ = false;
   Form* mainForm_ = nullptr;
   std::vector<std::unique_ptr<Form>> forms_;  // in creation order
 };

@@ -1,4 +1,4 @@
-// Timers over the event loop's timer peers; every change of a setting restarts the count.
+// Timers over the event loop's plain periodic timer peers, with the tick rules kept here.
 #include "toolkit/timer.h"
 
 #include "platform/platform.h"
@@ -11,7 +11,9 @@ Timer::Timer(std::string name)
     : Component(std::move(name)),
       peer_(platform::current().loop().createTimer([this] { tick(); })) {}
 
-Timer::~Timer() = default;
+Timer::~Timer() {
+  *alive_ = false;
+}
 
 void Timer::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
@@ -37,11 +39,21 @@ void Timer::update() {
 }
 
 void Timer::tick() {
-  application().guard([this] {
-    // A copy: the handler may replace itself.
-    NotifyEvent handler = onTimer_;
-    if (enabled_ && handler) handler(*this);
-  });
+  if (inHandler_) return;
+  // A copy: the handler may replace itself.
+  NotifyEvent handler = onTimer_;
+  if (!enabled_ || !handler) return;
+  const std::shared_ptr<bool> alive = alive_;
+  Application& owner = application();
+  inHandler_ = true;
+  try {
+    handler(*this);
+  } catch (...) {
+    if (*alive) inHandler_ = false;
+    owner.showCurrentException(&Application::showTickException);
+    return;
+  }
+  if (*alive) inHandler_ = false;
 }
 
 }  // namespace toolkit

@@ -1,6 +1,10 @@
-// Timers: ticks, restarts on a new setting, no ticks without a reason, the timer limit, errors.
+// Timers: ticks, restarts on a new setting, no ticks without a reason, the timer limit, errors,
+// and the tick rules around busy handlers, modal loops and error boxes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 #include "platform/fake/fake_platform.h"
 #include "toolkit/application.h"
@@ -124,6 +128,104 @@ TEST_F(TimerTest, AHandlerMayReplaceItselfWhileItRuns) {
   });
   machine.advance(2000);
   EXPECT_EQ(replaced, 1);
+}
+
+TEST_F(TimerTest, AHandlerBusyForSeveralIntervalsIsFollowedByOneTick) {
+  timer.setOnTimer([this](toolkit::Component&) {
+    ticks.push_back(machine.eventLoop.now());
+    if (ticks.size() == 1) machine.eventLoop.elapse(3500);
+  });
+  machine.advance(6000);
+  EXPECT_THAT(ticks, ElementsAre(1000, 4500, 5500));
+}
+
+TEST_F(TimerTest, AHandlerIsNotEnteredAgainFromItsOwnMessageBox) {
+  toolkit::Timer other("Timer2");
+  std::vector<std::uint64_t> otherTicks;
+  other.setOnTimer([&](toolkit::Component&) { otherTicks.push_back(machine.eventLoop.now()); });
+  int depth = 0;
+  int deepest = 0;
+  timer.setOnTimer([&](toolkit::Component&) {
+    ticks.push_back(machine.eventLoop.now());
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (ticks.size() == 1) {
+      machine.windows.messageBox("Busy", "Tavorix", platform::MessageIcon::Stop);
+    }
+    --depth;
+  });
+  machine.windows.whileMessageBoxOpen = [this](const fake::MessageBoxRecord&) {
+    machine.advance(5000);
+  };
+  machine.advance(7000);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_THAT(ticks, ElementsAre(1000, 7000)) << "the ticks due inside the box are dropped";
+  EXPECT_THAT(otherTicks, ElementsAre(1000, 2000, 3000, 4000, 5000, 6000, 7000));
+}
+
+TEST_F(TimerTest, EveryTimerTicksOnWhileATicksErrorBoxIsOpen) {
+  toolkit::Timer second("Timer2");
+  toolkit::Timer third("Timer3");
+  int secondTicks = 0;
+  int thirdTicks = 0;
+  second.setOnTimer([&](toolkit::Component&) { ++secondTicks; });
+  third.setOnTimer([&](toolkit::Component&) { ++thirdTicks; });
+  timer.setOnTimer([this](toolkit::Component&) {
+    ticks.push_back(machine.eventLoop.now());
+    if (ticks.size() == 1) throw toolkit::OutOfMemoryError();
+  });
+  int ticksBeforeBox = -1;
+  machine.windows.whileMessageBoxOpen = [&](const fake::MessageBoxRecord&) {
+    ticksBeforeBox = static_cast<int>(ticks.size());
+    machine.advance(5000);
+  };
+  machine.advance(1000);
+  ASSERT_EQ(machine.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(ticksBeforeBox, 1) << "the box opens after the handler returned";
+  EXPECT_THAT(ticks, ElementsAre(1000, 2000, 3000, 4000, 5000, 6000));
+  EXPECT_EQ(secondTicks, 6);
+  EXPECT_EQ(thirdTicks, 6);
+}
+
+TEST_F(TimerTest, AHandlerMayDestroyItsOwnTimer) {
+  auto doomed = std::make_unique<toolkit::Timer>("Doomed");
+  int entered = 0;
+  doomed->setOnTimer([&](toolkit::Component&) {
+    ++entered;
+    doomed.reset();
+    throw toolkit::OutOfMemoryError();
+  });
+  machine.advance(3000);
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(machine.windows.messageBoxes.size(), 1u) << "its error is still shown";
+}
+
+TEST_F(TimerTest, ATickFailingEverySecondOpensOneBoxAtATime) {
+  timer.setOnTimer([this](toolkit::Component&) {
+    ticks.push_back(machine.eventLoop.now());
+    throw std::runtime_error("no performance data");
+  });
+  bool first = true;
+  machine.windows.whileMessageBoxOpen = [&](const fake::MessageBoxRecord&) {
+    if (!first) return;
+    first = false;
+    machine.advance(4500);
+    // A click's error while the tick's box is open is shown as always.
+    application.guard([] { throw std::runtime_error("refused"); });
+    machine.advance(5500);
+  };
+  machine.advance(1000);
+  EXPECT_EQ(ticks.size(), 11u);
+  EXPECT_EQ(machine.eventLoop.now(), 11000u);
+  ASSERT_EQ(machine.windows.messageBoxes.size(), 2u);
+  EXPECT_EQ(machine.windows.messageBoxes[0].text, "no performance data.");
+  EXPECT_EQ(machine.windows.messageBoxes[1].text, "refused.");
+  EXPECT_EQ(machine.sys.diagnostics.size(), 10u);
+  EXPECT_EQ(machine.sys.diagnostics.front(), "no performance data.");
+
+  machine.advance(1000);
+  EXPECT_EQ(machine.windows.messageBoxes.size(), 3u)
+      << "once the box is closed, the next one shows";
 }
 
 }  // namespace

@@ -67,12 +67,15 @@ void FakeEventLoop::advance(std::uint64_t milliseconds) {
       if (!next || t->due < next->due || (t->due == next->due && t->order < next->order)) next = t;
     }
     if (!next) break;
-    now_ = next->due;
-    // A tick that falls due during another is delivered once afterwards, as a real loop does.
-    next->due = now_ + next->interval;
+    // Late after a busy spell: the clock stays where it is.
+    now_ = std::max(now_, next->due);
+    // The missed intervals collapse into this one callback, as the system's timers do.
+    next->due += next->interval;
+    if (next->due <= now_) next->due = now_ + next->interval;
     next->tick();
   }
-  now_ = target;
+  // A modal loop inside a callback may have moved the clock past the target.
+  now_ = std::max(now_, target);
 }
 
 }  // namespace fake

@@ -22,9 +22,13 @@ class FakeEventLoop : public platform::EventLoop {
   void queueStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
   bool quitRequested() const { return quitRequested_; }
 
-  // Moves the virtual clock forward, firing every tick that falls due on the way: in order of
-  // due time, and timers due at the same moment in the order they were created.
+  // Moves the virtual clock forward while dispatching, as the loop or a modal loop does: every
+  // callback that falls due on the way runs, in order of due time, and timers due at the same
+  // moment in the order they were created. Called from a callback, it nests as a modal loop.
   void advance(std::uint64_t milliseconds);
+  // Moves the virtual clock forward without dispatching, as a busy thread does; the intervals
+  // that run out meanwhile give one callback at the next dispatch.
+  void elapse(std::uint64_t milliseconds) { now_ += milliseconds; }
   std::uint64_t now() const { return now_; }
 
   // Timers that may run at once; starting one more fails, as a system out of timers does.

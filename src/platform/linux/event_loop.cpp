@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace linuxqt {
 
@@ -16,7 +17,7 @@ class QtTimerPeer : public platform::TimerPeer {
   explicit QtTimerPeer(std::function<void()> tick) : tick_(std::move(tick)) {
     // Coarse timers drift by up to 5 % on a 1 s interval.
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick_(); });
   }
 
   bool start(unsigned intervalMs) override {
@@ -24,31 +25,10 @@ class QtTimerPeer : public platform::TimerPeer {
     return timer_.isActive();
   }
   void stop() override { timer_.stop(); }
-  ~QtTimerPeer() override { *alive_ = false; }
 
  private:
-  // A modal box opened by the tick runs a nested loop; a tick due meanwhile comes once after.
-  void fire() {
-    if (inTick_) {
-      missed_ = true;
-      return;
-    }
-    // The tick may destroy this timer; the token tells.
-    const std::shared_ptr<bool> alive = alive_;
-    inTick_ = true;
-    do {
-      missed_ = false;
-      tick_();
-      if (!*alive) return;
-    } while (missed_ && timer_.isActive());
-    inTick_ = false;
-  }
-
   std::function<void()> tick_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   QTimer timer_;
-  bool inTick_ = false;
-  bool missed_ = false;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -46,6 +47,10 @@ char LinuxSystem::decimalSeparator() {
 
 char LinuxSystem::thousandsSeparator() {
   return separatorFrom(std::localeconv()->thousands_sep, ',');
+}
+
+void LinuxSystem::writeDiagnostic(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 }  // namespace linuxqt

@@ -12,6 +12,7 @@ class LinuxSystem : public platform::System {
   std::string programPath() override;
   char decimalSeparator() override;
   char thousandsSeparator() override;
+  void writeDiagnostic(const std::string& line) override;
 };
 
 // One character for a locale's separator text: a multi-byte space becomes a plain space, an

@@ -85,14 +85,9 @@ std::unique_ptr<platform::TimerPeer> Win32EventLoop::createTimer(std::function<v
 void Win32EventLoop::timerDue(UINT_PTR id) {
   auto it = timers_.find(id);
   if (it == timers_.end()) return;
-  TimerState& state = *it->second;
-  // A modal box opened by the tick dispatches this timer too; it must not run inside itself.
-  if (state.ticking) return;
-  state.ticking = true;
-  shielded([&state] { state.tick(); });
-  // The tick may have destroyed its own timer.
-  auto after = timers_.find(id);
-  if (after != timers_.end() && after->second == &state) state.ticking = false;
+  // A copy: the tick may destroy its own timer.
+  const std::function<void()> tick = it->second->tick;
+  shielded(tick);
 }
 
 LRESULT CALLBACK Win32EventLoop::windowProc(HWND window, UINT message, WPARAM wParam,

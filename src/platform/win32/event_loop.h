@@ -23,7 +23,6 @@ class Win32EventLoop : public platform::EventLoop {
 
   struct TimerState {
     std::function<void()> tick;
-    bool ticking = false;
   };
 
  private:

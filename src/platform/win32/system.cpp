@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/os_version.h"
+#include "platform/win32/text.h"
 
 namespace win32 {
 
@@ -62,6 +63,11 @@ char Win32System::decimalSeparator() {
 
 char Win32System::thousandsSeparator() {
   return localeCharacter(LOCALE_STHOUSAND, ',');
+}
+
+void Win32System::writeDiagnostic(const std::string& line) {
+  // The wide call, so that a debugger shows the accents of the toolkit's texts.
+  OutputDebugStringW(toWide(line + "\n").c_str());
 }
 
 void Win32Shell::openLink(const std::string& target, int showCommand) {

@@ -19,6 +19,7 @@ class Win32System : public platform::System {
   std::string programPath() override;
   char decimalSeparator() override;
   char thousandsSeparator() override;
+  void writeDiagnostic(const std::string& line) override;
 };
 
 class Win32Shell : public platform::Shell {
