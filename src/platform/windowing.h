@@ -129,6 +129,11 @@ class IconPeer {
 
 enum class MessageIcon { Stop };
 
+// Colours that the user's system settings choose.
+enum class SystemColor {
+  InfoBackground,  // the background of tool tips
+};
+
 class Windowing {
  public:
   virtual ~Windowing() = default;
@@ -153,6 +158,8 @@ class Windowing {
                           MessageIcon icon) = 0;
   virtual void beep() = 0;
   virtual Point cursorPos() = 0;
+  // The colour the system reports for the role now; never throws.
+  virtual Color systemColor(SystemColor role) = 0;
 };
 
 }  // namespace platform

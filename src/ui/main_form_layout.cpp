@@ -32,8 +32,6 @@ Font coloured(platform::Color color) {
 }
 
 constexpr platform::Color kPanelColor = 0xD4D4D4;
-// The system's tooltip background, a pale yellow.
-constexpr platform::Color kInfoBackground = 0xE1FFFF;
 
 void place(toolkit::Control& control, Rect bounds, int tabOrder = 0) {
   control.setBounds(bounds);
@@ -88,7 +86,8 @@ void TForm1::loadLayout() {
   label(Label1, {3, 256, 31, 13}, "Author");
   Label1.setHint("Tavorix is written by Corvane Software", true);
   Label1.setCursor(Cursor::Help);
-  Label1.setFont(coloured(kInfoBackground));
+  Label1.setFont(coloured(
+      application().platform().windowing().systemColor(platform::SystemColor::InfoBackground)));
 
   place(Panel1, {3, 0, 218, 149}, 0);
   Panel1.setLowered(true);

@@ -130,6 +130,12 @@ TEST_F(StartUp, LabelsSizeThemselvesButTheThreeThatFieldsSitIn) {
   }
 }
 
+TEST_F(StartUp, TheAuthorLabelIsWrittenInTheColourTheSystemGivesToolTips) {
+  fake.windows.infoBackground = 0x123456;
+  start();
+  EXPECT_EQ(control("Label1").state.font.color, 0x123456u);
+}
+
 TEST_F(StartUp, LoadingTheLayoutRunsNoHandler) {
   TForm1& f = start();
   // Handlers would have left marks: a pass changes the title, Interval's change would re-arm.

@@ -1,7 +1,9 @@
-// The Linux windowing's controls on Qt's offscreen platform: what Tab moves through.
+// The Linux windowing's controls on Qt's offscreen platform: what Tab moves through, the system's
+// colours.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPalette>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -116,6 +118,16 @@ TEST_F(Windowing, ALabelThatSizesItselfFollowsItsTextAndAFixedOneKeepsItsSize) {
   auto* fixed = static_cast<QWidget*>(controls_.back()->handle());
   controls_.back()->setText("Free Physical Memory: 12 345 / 24 102 Mo");
   EXPECT_EQ(fixed->size(), QSize(20, 13));
+}
+
+TEST_F(Windowing, TheToolTipBackgroundIsThePalettesToolTipBaseAsRedGreenBlueFromTheLowByte) {
+  const QPalette saved = QApplication::palette();
+  QPalette palette = saved;
+  palette.setColor(QPalette::Active, QPalette::ToolTipBase, QColor(0x12, 0x34, 0x56));
+  QApplication::setPalette(palette);
+  const platform::Color reported = windowing_.systemColor(platform::SystemColor::InfoBackground);
+  QApplication::setPalette(saved);
+  EXPECT_EQ(reported, 0x563412u);
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ class FakeWindowing : public platform::Windowing {
                   platform::MessageIcon icon) override;
   void beep() override { ++beeps; }
   platform::Point cursorPos() override { return cursor; }
+  platform::Color systemColor(platform::SystemColor) override { return infoBackground; }
 
   // Peers that are alive, by the name they were created with.
   FakeControl& control(const std::string& name);
@@ -119,6 +120,8 @@ class FakeWindowing : public platform::Windowing {
   int hintHidePause = 0;
   int beeps = 0;
   platform::Point cursor;
+  // What the system reports as the tool tips' background; a test chooses it.
+  platform::Color infoBackground = 0xE1FFFF;
   std::vector<MessageBoxRecord> messageBoxes;
   // Runs while a message box is open (a real one runs a message loop meanwhile).
   std::function<void(const MessageBoxRecord&)> whileMessageBoxOpen;

@@ -11,6 +11,12 @@ QColor toQColor(platform::Color color) {
                 static_cast<int>((color >> 16) & 0xFF));
 }
 
+platform::Color fromQColor(const QColor& color) {
+  return static_cast<platform::Color>(color.red()) |
+         static_cast<platform::Color>(color.green()) << 8 |
+         static_cast<platform::Color>(color.blue()) << 16;
+}
+
 QFont toQFont(const platform::Font& font) {
   // Liberation Sans has Arial's metrics, the nearest to the bitmap face the layout was drawn in.
   QStringList families{"Liberation Sans", "Arimo", "Arial", "Nimbus Sans", "DejaVu Sans"};

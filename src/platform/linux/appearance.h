@@ -14,6 +14,7 @@
 namespace linuxqt {
 
 QColor toQColor(platform::Color color);
+platform::Color fromQColor(const QColor& color);
 // "MS Sans Serif" and other faces this machine lacks fall back to a sans face of similar width.
 QFont toQFont(const platform::Font& font);
 QImage toQImage(const platform::Image& image);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPalette>
 #include <stdexcept>
 
 #include "platform/linux/appearance.h"
@@ -106,6 +107,11 @@ void LinuxWindowing::beep() {
 platform::Point LinuxWindowing::cursorPos() {
   const QPoint at = QCursor::pos();
   return {at.x(), at.y()};
+}
+
+platform::Color LinuxWindowing::systemColor(platform::SystemColor) {
+  // The tool tips' background is the one role.
+  return fromQColor(QApplication::palette().color(QPalette::Active, QPalette::ToolTipBase));
 }
 
 platform::FormListener* LinuxWindowing::formListener(platform::NativeHandle handle) const {

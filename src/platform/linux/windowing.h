@@ -35,6 +35,7 @@ class LinuxWindowing : public platform::Windowing {
                   platform::MessageIcon icon) override;
   void beep() override;
   platform::Point cursorPos() override;
+  platform::Color systemColor(platform::SystemColor role) override;
 
   // The listener of the live form with this handle, or null.
   platform::FormListener* formListener(platform::NativeHandle handle) const;

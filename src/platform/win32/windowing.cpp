@@ -115,6 +115,11 @@ platform::Point Win32Windowing::cursorPos() {
   return {point.x, point.y};
 }
 
+platform::Color Win32Windowing::systemColor(platform::SystemColor) {
+  // The tool tips' background is the one role; a COLORREF is laid out as our colours are.
+  return GetSysColor(COLOR_INFOBK);
+}
+
 HWND Win32Windowing::menuOwner() const {
   return form_ != nullptr ? form_->window() : nullptr;
 }

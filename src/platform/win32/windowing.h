@@ -38,6 +38,7 @@ class Win32Windowing : public platform::Windowing {
                   platform::MessageIcon icon) override;
   void beep() override { MessageBeep(MB_OK); }
   platform::Point cursorPos() override;
+  platform::Color systemColor(platform::SystemColor role) override;
 
   // The window a pop-up menu reports to: the latest form.
   HWND menuOwner() const;
