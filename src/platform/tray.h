@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/types.h"
+#include "platform/windowing.h"
 
 namespace platform {
 
@@ -30,6 +33,17 @@ class Tray {
   virtual ~Tray() = default;
   // False when the shell refused.
   virtual bool notify(TrayOp op, const TrayIconRecord& record) = 0;
+
+  // Whether the notification area draws an icon's menu itself (a StatusNotifierItem host does)
+  // rather than leave the program to pop its own menu up. Does not throw.
+  virtual bool hostDrawsMenus() = 0;
+  // The menu the host draws for the icon of this window and id, whenever that icon is there, for
+  // as long as the peer lives. Like a pop-up menu's peer it shows every item update; the item
+  // chosen is reported after the host's call has had its reply. Its popup() is never called.
+  // Throws std::runtime_error where the host draws no menus.
+  virtual std::unique_ptr<MenuPeer> createIconMenu(NativeHandle window, std::uint32_t id,
+                                                   const std::vector<MenuItemSpec>& items,
+                                                   MenuListener& listener) = 0;
 };
 
 }  // namespace platform

@@ -65,6 +65,7 @@ std::vector<platform::MenuItemSpec> Menu::specTrees() const {
 
 void Menu::itemChanged(MenuItem& item) {
   if (peer_) peer_->updateItem(item.specTree());
+  if (iconPeer_) iconPeer_->updateItem(item.specTree());
 }
 
 void Menu::attach(MenuItem& item) {
@@ -79,6 +80,12 @@ void PopupMenu::popup(int x, int y) {
     setPeer(application().platform().windowing().createPopupMenu(specTrees(), *this));
   }
   peer()->popup({x, y});
+}
+
+void PopupMenu::showOnTrayIcon(platform::NativeHandle window, std::uint32_t id) {
+  platform::Tray& tray = application().platform().tray();
+  if (hasIconPeer() || !tray.hostDrawsMenus()) return;
+  setIconPeer(tray.createIconMenu(window, id, specTrees(), *this));
 }
 
 void MainMenu::createPeer(platform::Windowing& windowing, platform::FormPeer& form) {

@@ -2,6 +2,7 @@
 // handler runs after the menu has closed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ class Menu : public Component, public platform::MenuListener {
  protected:
   std::vector<platform::MenuItemSpec> specTrees() const;
   void setPeer(std::unique_ptr<platform::MenuPeer> peer) { peer_ = std::move(peer); }
+  bool hasIconPeer() const { return iconPeer_ != nullptr; }
+  void setIconPeer(std::unique_ptr<platform::MenuPeer> peer) { iconPeer_ = std::move(peer); }
 
  private:
   friend class MenuItem;
@@ -68,13 +71,17 @@ class Menu : public Component, public platform::MenuListener {
   std::vector<MenuItem*> items_;
   std::vector<MenuItem*> all_;  // index + 1 is the item's id
   std::unique_ptr<platform::MenuPeer> peer_;
+  std::unique_ptr<platform::MenuPeer> iconPeer_;  // the menu a tray host draws
 };
 
-// Opens only when the program asks.
+// Opens only when the program asks. Where the notification area draws menus itself, the menu
+// given to a tray icon is drawn there too, from the same items.
 class PopupMenu : public Menu {
  public:
   using Menu::Menu;
   void popup(int x, int y);
+  // Hands the menu to the tray icon of this window and id when its host draws menus; once.
+  void showOnTrayIcon(platform::NativeHandle window, std::uint32_t id);
 };
 
 class MainMenu : public Menu {

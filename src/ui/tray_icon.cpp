@@ -40,6 +40,8 @@ void TForm1::AddTrayIcon() {
   TrayIconData.uCallbackMessage = TrayCallbackMessage;
   TrayIconData.hIcon = applicationIcon_.handle();
   copyTip(TrayIconData, "Tavorix");
+  // A host that draws the icon's menu itself has it before the icon appears.
+  Menu.showOnTrayIcon(TrayIconData.hWnd, TrayIconData.uID);
   application().platform().tray().notify(platform::TrayOp::Add, TrayIconData);
   trayIconAdded_ = true;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/fake/fake_platform.h"
 #include "toolkit/application.h"
@@ -39,6 +40,12 @@ class WatchedTray : public platform::Tray {
   bool notify(platform::TrayOp op, const platform::TrayIconRecord& record) override {
     if (onNotify) onNotify(op);
     return inner_.notify(op, record);
+  }
+  bool hostDrawsMenus() override { return inner_.hostDrawsMenus(); }
+  std::unique_ptr<platform::MenuPeer> createIconMenu(
+      platform::NativeHandle window, std::uint32_t id,
+      const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override {
+    return inner_.createIconMenu(window, id, items, listener);
   }
 
   std::function<void(platform::TrayOp)> onNotify;

@@ -82,6 +82,40 @@ TEST_F(MenuTest, AnErrorOfAChosenItemIsShown) {
   EXPECT_THAT(boxTexts(), ElementsAre("Mémoire insuffisante."));
 }
 
+TEST_F(MenuTest, AHostThatDrawsMenusGetsTheItemsOnceAndFollowsEveryChange) {
+  machine.trayArea.drawsMenus = true;
+  int iconWindow = 0;
+  menu.showOnTrayIcon(&iconWindow, 1);
+  menu.showOnTrayIcon(&iconWindow, 1);  // a second icon add (a new notification area)
+  fake::FakeMenu& drawn = machine.trayArea.iconMenu();
+  EXPECT_EQ(machine.trayArea.iconMenuWindow, &iconWindow);
+  EXPECT_EQ(machine.trayArea.iconMenuId, 1u);
+  ASSERT_EQ(drawn.items.size(), 3u);
+  EXPECT_EQ(drawn.items[1].children[0].caption, "&AutoLaunch");
+
+  // The pop-up shows the same model: a change made before it first opens reaches both.
+  autorun.setChecked(true);
+  quit.setEnabled(false);
+  menu.popup(0, 0);
+  for (const fake::FakeMenu* peer : {&drawn, &machine.windows.popupMenu()}) {
+    EXPECT_TRUE(peer->find("&AutoLaunch")->checked);
+    EXPECT_FALSE(peer->find("E&xit")->enabled);
+  }
+  quit.setEnabled(true);
+  EXPECT_TRUE(drawn.find("E&xit")->enabled);
+
+  drawn.choose("&AutoLaunch");
+  drawn.choose("E&xit");
+  EXPECT_THAT(clicked, ElementsAre("Autorun1", "Quit"));
+}
+
+TEST_F(MenuTest, AHostThatDrawsNoMenusGetsNone) {
+  int iconWindow = 0;
+  menu.showOnTrayIcon(&iconWindow, 1);
+  EXPECT_FALSE(machine.trayArea.hasIconMenu());
+  quit.setEnabled(false);  // reaches no peer, and fails nowhere
+}
+
 TEST_F(MenuTest, TheMenuBarIsMadeWithTheWindow) {
   toolkit::MainMenu bar("MainMenu1");
   toolkit::MenuItem disable("Disable2", "&Disable");

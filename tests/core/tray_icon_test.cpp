@@ -174,6 +174,61 @@ TEST_F(TrayIcon, ANewNotificationAreaAfterTheCloseStaysEmpty) {
   EXPECT_EQ(fake.trayArea.calls.back().op, platform::TrayOp::Delete);
 }
 
+// A StatusNotifierItem host: it reads the menu when the icon registers and draws it itself.
+TEST_F(TrayIcon, AHostThatDrawsMenusHasThePopupItemsWhenTheIconAppears) {
+  fake.trayArea.drawsMenus = true;
+  bool menuAtAdd = false;
+  fake.watchedTray.onNotify = [&](platform::TrayOp op) {
+    if (op == platform::TrayOp::Add) menuAtAdd = fake.trayArea.hasIconMenu();
+  };
+  TForm1& f = start();
+  EXPECT_TRUE(menuAtAdd);
+  EXPECT_EQ(fake.trayArea.iconMenuWindow, f.handle());
+  EXPECT_EQ(fake.trayArea.iconMenuId, 1u);
+
+  press(0x0204);  // a host may still ask for the pop-up (a ContextMenu call)
+  const fake::FakeMenu& drawn = fake.trayArea.iconMenu();
+  const fake::FakeMenu& popped = fake.windows.popupMenu();
+  ASSERT_EQ(drawn.items.size(), popped.items.size());
+  for (std::size_t i = 0; i < drawn.items.size(); ++i) {
+    const platform::MenuItemSpec& a = drawn.items[i];
+    const platform::MenuItemSpec& b = popped.items[i];
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.caption, b.caption);
+    EXPECT_EQ(a.checked, b.checked) << a.caption;
+    EXPECT_EQ(a.enabled, b.enabled) << a.caption;
+    EXPECT_EQ(a.bitmap, b.bitmap) << a.caption;
+  }
+  EXPECT_TRUE(drawn.find("&Enabled")->checked);
+}
+
+TEST_F(TrayIcon, TheHostDrawnMenuRunsTheHandlersAndFollowsTheSwitch) {
+  fake.trayArea.drawsMenus = true;
+  TForm1& f = startInTray();
+  fake::FakeMenu& drawn = fake.trayArea.iconMenu();
+  drawn.choose("&Enabled");
+  EXPECT_EQ(f.MonitoringEnabled, 0);
+  EXPECT_FALSE(f.visible());
+  EXPECT_EQ(tip(), "Tavorix Disabled");
+  for (const char* greyed :
+       {"&Maximize", "&Optimize", "Optimize regularly", "Optimize at alarm level"}) {
+    EXPECT_FALSE(drawn.find(greyed)->enabled) << greyed;
+  }
+  EXPECT_FALSE(drawn.find("&Enabled")->checked);
+  EXPECT_TRUE(drawn.find("E&xit")->enabled);
+
+  fake.windows.menuBar().choose("&Disable");
+  EXPECT_TRUE(drawn.find("&Enabled")->checked);
+  EXPECT_TRUE(drawn.find("&Maximize")->enabled);
+}
+
+TEST_F(TrayIcon, WithoutAHostThatDrawsMenusOnlyThePopupShowsThem) {
+  start();
+  EXPECT_FALSE(fake.trayArea.hasIconMenu());
+  press(0x0204);
+  EXPECT_EQ(fake.windows.popupMenu().popups.size(), 1u);
+}
+
 TEST_F(TrayIcon, ClosingRemovesTheIcon) {
   start();
   fake.windows.form().listener->nativeCloseRequested();

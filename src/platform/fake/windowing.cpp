@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "platform/fake/tray.h"
+
 namespace fake {
 
 FakeControl::~FakeControl() {
@@ -56,6 +58,7 @@ FakeForm::~FakeForm() {
 }
 
 FakeMenu::~FakeMenu() {
+  if (tray != nullptr && tray->iconMenu_ == this) tray->iconMenu_ = nullptr;
   if (owner == nullptr) return;
   if (owner->menuBar_ == this) owner->menuBar_ = nullptr;
   if (owner->popupMenu_ == this) owner->popupMenu_ = nullptr;
@@ -91,6 +94,7 @@ void FakeMenu::updateItem(const platform::MenuItemSpec& item) {
 }
 
 void FakeMenu::popup(platform::Point screen) {
+  if (tray != nullptr) throw std::logic_error("fake menu: a host-drawn menu does not pop up");
   popups.push_back(screen);
   const int picked = pickOnPopup ? pickOnPopup() : 0;
   if (picked != 0) listener->nativeItemChosen(picked);

@@ -58,9 +58,12 @@ struct FakeForm : platform::FormPeer {
   platform::NativeHandle handle() const override { return const_cast<FakeForm*>(this); }
 };
 
+class FakeTray;
+
 struct FakeMenu : platform::MenuPeer {
   ~FakeMenu() override;
   FakeWindowing* owner = nullptr;
+  FakeTray* tray = nullptr;  // for a menu that the tray host draws
   bool popupMenu = false;
   std::vector<platform::MenuItemSpec> items;
   platform::MenuListener* listener = nullptr;

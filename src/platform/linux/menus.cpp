@@ -1,5 +1,6 @@
-// Menu bar and pop-up menu: captions with mnemonics, check marks, greying, the default item in
-// bold, 16 x 16 pictures. The chosen item is reported once the menu has closed.
+// Menu bar, pop-up menu and the menu a tray host draws: captions with mnemonics, check marks,
+// greying, the default item in bold, 16 x 16 pictures. The chosen item is reported once the menu
+// has closed, or the host's call has had its reply.
 #include "platform/linux/menus.h"
 
 #include <QAction>
@@ -35,7 +36,9 @@ class QtMenuPeer : public platform::MenuPeer {
 
   void updateItem(const platform::MenuItemSpec& item) override {
     auto it = actions_.find(item.id);
-    if (it != actions_.end() && it->second) showItem(*it->second, item);
+    if (it == actions_.end() || !it->second) return;
+    remember(item);
+    showItem(*it->second, item);
   }
 
   void popup(platform::Point screen) override {
@@ -45,7 +48,7 @@ class QtMenuPeer : public platform::MenuPeer {
     if (chosen == nullptr) return;
     for (const auto& [id, action] : actions_) {
       if (action == chosen) {
-        listener_.nativeItemChosen(id);
+        choose(id);
         return;
       }
     }
@@ -70,23 +73,39 @@ class QtMenuPeer : public platform::MenuPeer {
         into.addAction(action);
         if (reportTriggers) {
           const int id = item.id;
-          // Queued, so that the menu has closed before the handler runs.
+          // Queued, so that the menu has closed, or the host has its reply, before the handler
+          // runs.
           QObject::connect(
-              action, &QAction::triggered, action, [this, id] { listener_.nativeItemChosen(id); },
+              action, &QAction::triggered, action, [this, id] { choose(id); },
               Qt::QueuedConnection);
         }
       }
       showItem(*action, item);
       actions_[item.id] = action;
+      remember(item);
     }
   }
 
   void setRoot(QWidget* root) { root_ = root; }
 
  private:
+  void remember(const platform::MenuItemSpec& item) {
+    platform::MenuItemSpec& shown = shown_[item.id];
+    shown = item;
+    shown.children.clear();
+  }
+
+  void choose(int id) {
+    // Triggering flips a checkable action's mark; the mark is the item's, which the handler sets.
+    auto it = actions_.find(id);
+    if (it != actions_.end() && it->second) showItem(*it->second, shown_[id]);
+    listener_.nativeItemChosen(id);
+  }
+
   platform::MenuListener& listener_;
   QPointer<QWidget> root_;
   std::map<int, QPointer<QAction>> actions_;
+  std::map<int, platform::MenuItemSpec> shown_;  // what each action shows, children left out
 };
 
 }  // namespace
@@ -111,6 +130,16 @@ std::unique_ptr<platform::MenuPeer> makePopupMenu(const std::vector<platform::Me
   auto peer = std::make_unique<QtMenuPeer>(listener);
   auto* menu = new QMenu;
   peer->fill(*menu, items, false);
+  peer->setRoot(menu);
+  return peer;
+}
+
+std::unique_ptr<platform::MenuPeer> makeHostDrawnMenu(
+    const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener,
+    QMenu*& menu) {
+  auto peer = std::make_unique<QtMenuPeer>(listener);
+  menu = new QMenu;
+  peer->fill(*menu, items, true);
   peer->setRoot(menu);
   return peer;
 }

@@ -7,6 +7,7 @@
 #include "platform/windowing.h"
 
 class QMainWindow;
+class QMenu;
 
 namespace linuxqt {
 
@@ -15,5 +16,11 @@ std::unique_ptr<platform::MenuPeer> makeMenuBar(QMainWindow& window,
                                                 platform::MenuListener& listener);
 std::unique_ptr<platform::MenuPeer> makePopupMenu(const std::vector<platform::MenuItemSpec>& items,
                                                   platform::MenuListener& listener);
+// A menu that another program draws from the QMenu (a tray host, over D-Bus): a choice arrives
+// as the action's trigger, inside the host's call, and is reported from the event loop after it.
+// The peer owns the menu it puts into menu.
+std::unique_ptr<platform::MenuPeer> makeHostDrawnMenu(
+    const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener,
+    QMenu*& menu);
 
 }  // namespace linuxqt

@@ -1,10 +1,14 @@
 // Tray icons keyed by window and id like the shell's; Qt docks them when a tray host appears,
-// so a re-created notification area needs no report. Balloon tips are left out.
+// so a re-created notification area needs no report. On a StatusNotifierItem host an icon carries
+// its menu, which the host draws. Balloon tips are left out.
 #include "platform/linux/tray.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/linux/appearance.h"
+#include "platform/linux/menus.h"
+#include "platform/linux/status_notifier.h"
 #include "platform/linux/windowing.h"
 
 namespace linuxqt {
@@ -15,6 +19,23 @@ constexpr std::uint32_t kLeftButtonDown = 0x0201;
 constexpr std::uint32_t kLeftButtonDoubleClick = 0x0203;
 constexpr std::uint32_t kRightButtonDown = 0x0204;
 constexpr std::uint32_t kMiddleButtonDown = 0x0207;
+
+class IconMenuPeer : public platform::MenuPeer {
+ public:
+  IconMenuPeer(LinuxTray& tray, LinuxTray::Key key, std::unique_ptr<platform::MenuPeer> menu)
+      : tray_(tray), key_(key), menu_(std::move(menu)) {}
+  ~IconMenuPeer() override { tray_.forgetMenu(key_); }
+
+  void updateItem(const platform::MenuItemSpec& item) override { menu_->updateItem(item); }
+  void popup(platform::Point) override {
+    throw std::logic_error("linux tray: the host opens the icon's menu");
+  }
+
+ private:
+  LinuxTray& tray_;
+  LinuxTray::Key key_;
+  std::unique_ptr<platform::MenuPeer> menu_;
+};
 
 }  // namespace
 
@@ -45,9 +66,15 @@ bool LinuxTray::notify(platform::TrayOp op, const platform::TrayIconRecord& reco
   switch (op) {
     case platform::TrayOp::Add: {
       if (it != icons_.end() || windowing_.formListener(record.hWnd) == nullptr) return false;
+      // Asked before Qt makes its first icon and settles on the protocol, so that both agree.
+      hostDrawsMenus();
       Entry entry;
       entry.icon.reset(new QSystemTrayIcon);
       if (!apply(record, entry)) return false;
+      // Before the icon shows: the host reads the menu's place when the icon registers.
+      if (auto menu = menus_.find(key); menu != menus_.end() && menu->second) {
+        entry.icon->setContextMenu(menu->second);
+      }
       QObject::connect(
           entry.icon.get(), &QSystemTrayIcon::activated,
           [this, key](QSystemTrayIcon::ActivationReason reason) { activated(key, reason); });
@@ -82,10 +109,43 @@ bool LinuxTray::apply(const platform::TrayIconRecord& record, Entry& entry) {
 
 void LinuxTray::activated(Key key, QSystemTrayIcon::ActivationReason reason) {
   auto it = icons_.find(key);
-  if (it == icons_.end() || !it->second.reportsClicks) return;
-  const std::uint32_t message = mouseMessageFor(reason);
-  platform::FormListener* form = windowing_.formListener(key.first);
-  if (message != 0 && form != nullptr) form->nativeTrayCallback(message);
+  if (it == icons_.end()) return;
+  // A host's Activate or ContextMenu call is answered first: a handler may open a modal box.
+  QMetaObject::invokeMethod(
+      it->second.icon.get(),
+      [this, key, reason] {
+        auto entry = icons_.find(key);
+        if (entry == icons_.end() || !entry->second.reportsClicks) return;
+        const std::uint32_t message = mouseMessageFor(reason);
+        platform::FormListener* form = windowing_.formListener(key.first);
+        if (message != 0 && form != nullptr) form->nativeTrayCallback(message);
+      },
+      Qt::QueuedConnection);
+}
+
+bool LinuxTray::hostDrawsMenus() {
+  // Qt settles on the protocol once, with its first icon; so does the answer.
+  if (!hostDrawsMenus_) hostDrawsMenus_ = statusNotifierHostRegistered();
+  return *hostDrawsMenus_;
+}
+
+std::unique_ptr<platform::MenuPeer> LinuxTray::createIconMenu(
+    platform::NativeHandle window, std::uint32_t id,
+    const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) {
+  if (!hostDrawsMenus()) throw std::runtime_error("the notification area draws no menus");
+  const Key key{window, id};
+  if (menus_.count(key) != 0) throw std::logic_error("linux tray: the icon has a menu already");
+  QMenu* menu = nullptr;
+  auto peer = std::make_unique<IconMenuPeer>(*this, key, makeHostDrawnMenu(items, listener, menu));
+  menus_[key] = menu;
+  if (auto icon = icons_.find(key); icon != icons_.end()) icon->second.icon->setContextMenu(menu);
+  return peer;
+}
+
+void LinuxTray::forgetMenu(Key key) {
+  menus_.erase(key);
+  if (auto icon = icons_.find(key); icon != icons_.end())
+    icon->second.icon->setContextMenu(nullptr);
 }
 
 }  // namespace linuxqt

@@ -1,9 +1,12 @@
 // The notification-area icon on QSystemTrayIcon, with the shell's add/modify/delete semantics.
 #pragma once
 
+#include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/tray.h"
@@ -16,6 +19,14 @@ class LinuxTray : public platform::Tray {
  public:
   explicit LinuxTray(LinuxWindowing& windowing) : windowing_(windowing) {}
   bool notify(platform::TrayOp op, const platform::TrayIconRecord& record) override;
+  bool hostDrawsMenus() override;
+  std::unique_ptr<platform::MenuPeer> createIconMenu(
+      platform::NativeHandle window, std::uint32_t id,
+      const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
+
+  using Key = std::pair<platform::NativeHandle, std::uint32_t>;
+  // The icon menu's peer tells when it goes.
+  void forgetMenu(Key key);
 
  private:
   // An icon may go while its own click is being delivered (Exit chosen from its menu).
@@ -26,13 +37,14 @@ class LinuxTray : public platform::Tray {
     std::unique_ptr<QSystemTrayIcon, DeleteLater> icon;
     bool reportsClicks = false;
   };
-  using Key = std::pair<platform::NativeHandle, std::uint32_t>;
 
   bool apply(const platform::TrayIconRecord& record, Entry& entry);
   void activated(Key key, QSystemTrayIcon::ActivationReason reason);
 
   LinuxWindowing& windowing_;
   std::map<Key, Entry> icons_;
+  std::map<Key, QPointer<QMenu>> menus_;  // the menus the host draws, by icon
+  std::optional<bool> hostDrawsMenus_;
 };
 
 // The mouse message the shell would carry for a Qt activation, or 0 for none.

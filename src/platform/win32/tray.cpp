@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <stdexcept>
 
 namespace win32 {
 
@@ -49,6 +50,12 @@ bool Win32Tray::notify(platform::TrayOp op, const platform::TrayIconRecord& reco
   std::memcpy(&data, &record, sizeof record);
   data.szTip[sizeof record.szTip - 1] = '\0';
   return Shell_NotifyIconA(operationOf(op), &data) != FALSE;
+}
+
+std::unique_ptr<platform::MenuPeer> Win32Tray::createIconMenu(
+    platform::NativeHandle, std::uint32_t, const std::vector<platform::MenuItemSpec>&,
+    platform::MenuListener&) {
+  throw std::runtime_error("the notification area draws no menus");
 }
 
 UINT trayCallbackMessage() {

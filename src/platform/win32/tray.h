@@ -10,6 +10,11 @@ namespace win32 {
 class Win32Tray : public platform::Tray {
  public:
   bool notify(platform::TrayOp op, const platform::TrayIconRecord& record) override;
+  // The shell passes every click on; the program pops its own menu up.
+  bool hostDrawsMenus() override { return false; }
+  std::unique_ptr<platform::MenuPeer> createIconMenu(
+      platform::NativeHandle window, std::uint32_t id,
+      const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
 };
 
 // The message the icon's record asked to be called back with; 0 before any icon was added.
