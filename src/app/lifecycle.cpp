@@ -12,6 +12,15 @@ void TForm1::FormCreate(Component&) {
   TotalPhysMB = BytesToWholeMB(MemorySnapshot.totalPhys);
   for (toolkit::SpinEdit* field : {&RAM1, &RAM2, &RAM3, &RAM4}) field->setMaxValue(TotalPhysMB);
 
+  {
+    toolkit::Registry registry;
+    // Shown, and the form still completed: without its tray icon the program is unreachable.
+    application().guard([&] {
+      LoadAutoLaunchMark(registry);
+      LoadSettings(registry);
+    });
+  }
+
   // A negative text not yet validated would otherwise wrap to an interval of weeks.
   Timer1.setInterval(static_cast<unsigned>(std::max(0, Interval.value())) * 1000u);
   Timer1.setEnabled(Auto.checked());
@@ -30,6 +39,8 @@ void TForm1::takeMemorySnapshot() {
 void TForm1::FormClose(Component&, CloseAction& Action) {
   Timer1.setEnabled(false);
   Timer2.setEnabled(false);
+  // Shown, and the form still closes: a user who may not write the settings must be able to quit.
+  application().guard([this] { SaveSettings(); });
   DeleteTrayIcon();
   Action = CloseAction::Free;
 }

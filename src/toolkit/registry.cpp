@@ -37,8 +37,8 @@ bool Registry::openKey(const std::string& path, bool canCreate) {
   const platform::HKey base = fromOpenKey ? current_ : root_;
   platform::HKey opened = 0;
   const long result = canCreate && !subKey.empty()
-                          ? registry().createKey(base, subKey, platform::kKeyAllAccess, opened)
-                          : registry().openKey(base, subKey, platform::kKeyAllAccess, opened);
+                          ? registry().createKey(base, subKey, access_, opened)
+                          : registry().openKey(base, subKey, access_, opened);
   if (result != platform::kErrorSuccess) return false;
   std::string fullPath = subKey;
   if (fromOpenKey) fullPath = subKey.empty() ? currentPath_ : currentPath_ + "\\" + subKey;

@@ -2,6 +2,7 @@
 // Failures to read or write raise RegistryError with the toolkit's texts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/registry.h"
@@ -20,6 +21,9 @@ class Registry {
   void setRootKey(platform::HKey root);
   platform::HKey currentKey() const { return current_; }
   const std::string& currentPath() const { return currentPath_; }
+  // The access asked for by every later open or create.
+  std::uint32_t access() const { return access_; }
+  void setAccess(std::uint32_t access) { access_ = access; }
 
   // A path without a leading backslash is relative to the open key, if any. On failure the open
   // key stays as it was.
@@ -41,6 +45,7 @@ class Registry {
   platform::HKey root_;
   platform::HKey current_ = 0;
   std::string currentPath_;
+  std::uint32_t access_ = platform::kKeyAllAccess;
 };
 
 }  // namespace toolkit

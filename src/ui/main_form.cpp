@@ -63,6 +63,7 @@ void TForm1::bindEvents() {
   Cacher.onClick = [this](Component& sender) { CacherClick(sender); };
   Disable.onClick = [this](Component& sender) { DisableClick(sender); };
   Disable2.onClick = [this](Component& sender) { Disable2Click(sender); };
+  Autorun1.onClick = [this](Component& sender) { Autorun1Click(sender); };
 }
 
 void TForm1::CacherClick(Component&) {

@@ -17,6 +17,7 @@
 #include "toolkit/label.h"
 #include "toolkit/menu.h"
 #include "toolkit/panel.h"
+#include "toolkit/registry.h"
 #include "toolkit/spin_edit.h"
 #include "toolkit/timer.h"
 
@@ -88,6 +89,12 @@ class TForm1 : public toolkit::Form {
   // Lifecycle.
   void FormCreate(Component& Sender);
   void FormClose(Component& Sender, CloseAction& Action);
+
+  // The stored settings and the auto-launch entry. The two loads share one registry object.
+  void LoadAutoLaunchMark(toolkit::Registry& registry);
+  void LoadSettings(toolkit::Registry& registry);
+  void SaveSettings();
+  void Autorun1Click(Component& Sender);
 
   // The optimisation pass; the sender selects the amount.
   void OptimiserClick(Component& Sender);

@@ -85,6 +85,18 @@ TEST_F(RegistryTest, AFailedOpenKeepsTheOpenKey) {
   EXPECT_EQ(none.currentKey(), 0u);
 }
 
+TEST_F(RegistryTest, ReadAccessOpensAKeyThatFullAccessMayNot) {
+  machine.reg.setDword(kMachine, "Locked", "Optimize", 20);
+  machine.reg.readOnlyKeys.insert(fake::FakeRegistry::path(kMachine, "Locked"));
+  EXPECT_EQ(registry.access(), platform::kKeyAllAccess);
+  EXPECT_FALSE(registry.openKey("Locked", false));
+  registry.setAccess(platform::kKeyRead);
+  ASSERT_TRUE(registry.openKey("Locked", false));
+  EXPECT_EQ(registry.readInteger("Optimize"), 20);
+  EXPECT_EQ(errorOf([&] { registry.writeInteger("Optimize", 1); }),
+            "Echec à la définition des données pour 'Optimize'");
+}
+
 TEST_F(RegistryTest, ANewRootClosesTheOpenKeyAndTheSameRootDoesNot) {
   ASSERT_TRUE(registry.openKey("Software", true));
   registry.setRootKey(kMachine);
