@@ -1,4 +1,5 @@
-// Build tool: writes the application's dial as a Windows icon (16 and 32 pixels) and as a PNG.
+// Build tool: writes the application's dial as a Windows icon (16 and 32 pixels in true colour, 32
+// in 256 colours) and as PNG files of the sizes asked for.
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -10,8 +11,6 @@
 #include "ui/icon_files.h"
 
 namespace {
-
-constexpr int kDefaultPngSize = 32;
 
 void writeFile(const std::string& path, const tavorix::Bytes& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -32,15 +31,17 @@ int pngSizeFrom(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: make_icons OUT.ico OUT.png [PNG-SIZE, default %d]\n",
-                 kDefaultPngSize);
+  if (argc < 2 || argc % 2 != 0) {
+    std::fprintf(stderr, "usage: make_icons OUT.ico [OUT.png SIZE]...\n");
     return 2;
   }
   try {
-    const int pngSize = argc == 4 ? pngSizeFrom(argv[3]) : kDefaultPngSize;
-    writeFile(argv[1], tavorix::icoFile({tavorix::dialIcon(16), tavorix::dialIcon(32)}));
-    writeFile(argv[2], tavorix::pngFile(tavorix::dialIcon(pngSize)));
+    using tavorix::IcoColours;
+    writeFile(argv[1], tavorix::icoFile({{tavorix::dialIcon(16)},
+                                         {tavorix::dialIcon(32)},
+                                         {tavorix::dialIcon(32), IcoColours::kPalette256}}));
+    for (int i = 2; i < argc; i += 2)
+      writeFile(argv[i], tavorix::pngFile(tavorix::dialIcon(pngSizeFrom(argv[i + 1]))));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_icons: %s\n", error.what());
     return 1;

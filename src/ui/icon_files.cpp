@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <stdexcept>
 #include <string_view>
 
 namespace tavorix {
@@ -22,21 +23,52 @@ std::uint8_t byteOf(std::uint32_t argb, int shift) {
   return static_cast<std::uint8_t>(argb >> shift);
 }
 
-// BITMAPINFOHEADER, the colour bitmap bottom row first, then the AND mask in rows of 32-bit words.
-Bytes icoImage(const platform::Image& image) {
-  const int maskRowBytes = (image.width + 31) / 32 * 4;
-  const std::uint32_t colourBytes = static_cast<std::uint32_t>(image.width * image.height * 4);
-  const std::uint32_t maskBytes = static_cast<std::uint32_t>(maskRowBytes * image.height);
-  Bytes out;
+void putBitmapHeader(Bytes& out, const platform::Image& image, int bitsPerPixel,
+                     std::uint32_t imageBytes, std::uint32_t paletteColours) {
   putLittle(out, 40, 4);
   putLittle(out, static_cast<std::uint32_t>(image.width), 4);
   // The height counts the colour bitmap and the mask together.
   putLittle(out, static_cast<std::uint32_t>(image.height * 2), 4);
-  putLittle(out, 1, 2);   // planes
-  putLittle(out, 32, 2);  // bits per pixel
-  putLittle(out, 0, 4);   // uncompressed
-  putLittle(out, colourBytes + maskBytes, 4);
-  out.insert(out.end(), 16, 0);  // resolution and palette: unused
+  putLittle(out, 1, 2);  // planes
+  putLittle(out, static_cast<std::uint32_t>(bitsPerPixel), 2);
+  putLittle(out, 0, 4);  // uncompressed
+  putLittle(out, imageBytes, 4);
+  out.insert(out.end(), 8, 0);  // resolution: unused
+  putLittle(out, paletteColours, 4);
+  putLittle(out, 0, 4);  // every colour matters
+}
+
+int rowBytes(int width, int bitsPerPixel) {
+  return (width * bitsPerPixel + 31) / 32 * 4;
+}
+
+// The AND mask in rows of 32-bit words, bottom row first.
+void putMask(Bytes& out, const platform::Image& image, bool (*masked)(std::uint32_t)) {
+  for (int y = image.height - 1; y >= 0; --y) {
+    Bytes row(static_cast<std::size_t>(rowBytes(image.width, 1)), 0);
+    for (int x = 0; x < image.width; ++x) {
+      if (masked(image.at(x, y))) row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+    }
+    out.insert(out.end(), row.begin(), row.end());
+  }
+}
+
+bool fullyTransparent(std::uint32_t pixel) {
+  return byteOf(pixel, 24) == 0;
+}
+bool mostlyTransparent(std::uint32_t pixel) {
+  return byteOf(pixel, 24) < 0x80;
+}
+
+std::uint32_t maskBytes(const platform::Image& image) {
+  return static_cast<std::uint32_t>(rowBytes(image.width, 1) * image.height);
+}
+
+// BITMAPINFOHEADER, the colour bitmap bottom row first, then the mask.
+Bytes trueColourBody(const platform::Image& image) {
+  const std::uint32_t colourBytes = static_cast<std::uint32_t>(image.width * image.height * 4);
+  Bytes out;
+  putBitmapHeader(out, image, 32, colourBytes + maskBytes(image), 0);
   for (int y = image.height - 1; y >= 0; --y) {
     for (int x = 0; x < image.width; ++x) {
       const std::uint32_t pixel = image.at(x, y);
@@ -44,13 +76,42 @@ Bytes icoImage(const platform::Image& image) {
                  {byteOf(pixel, 0), byteOf(pixel, 8), byteOf(pixel, 16), byteOf(pixel, 24)});
     }
   }
-  for (int y = image.height - 1; y >= 0; --y) {
-    Bytes row(static_cast<std::size_t>(maskRowBytes), 0);
-    for (int x = 0; x < image.width; ++x) {
-      if (byteOf(image.at(x, y), 24) == 0) row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+  putMask(out, image, fullyTransparent);
+  return out;
+}
+
+// BITMAPINFOHEADER, a palette of 256 entries (black first), one index a pixel, then the mask.
+Bytes paletteBody(const platform::Image& image) {
+  std::vector<std::uint32_t> palette{0x000000};
+  const auto indexOf = [&palette](std::uint32_t pixel) -> std::uint8_t {
+    const std::uint32_t rgb = pixel & 0xFFFFFF;
+    auto found = std::find(palette.begin(), palette.end(), rgb);
+    if (found == palette.end()) {
+      if (palette.size() == 256)
+        throw std::runtime_error("more than 255 colours in a 256-colour icon");
+      palette.push_back(rgb);
+      found = palette.end() - 1;
     }
-    out.insert(out.end(), row.begin(), row.end());
+    return static_cast<std::uint8_t>(found - palette.begin());
+  };
+  const int indexRow = rowBytes(image.width, 8);
+  Bytes indices;
+  for (int y = image.height - 1; y >= 0; --y) {
+    Bytes row(static_cast<std::size_t>(indexRow), 0);
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t pixel = image.at(x, y);
+      if (!mostlyTransparent(pixel)) row[static_cast<std::size_t>(x)] = indexOf(pixel);
+    }
+    indices.insert(indices.end(), row.begin(), row.end());
   }
+  palette.resize(256, 0);
+  Bytes out;
+  putBitmapHeader(out, image, 8, static_cast<std::uint32_t>(indices.size()) + maskBytes(image),
+                  256);
+  for (const std::uint32_t rgb : palette)
+    out.insert(out.end(), {byteOf(rgb, 0), byteOf(rgb, 8), byteOf(rgb, 16), 0});
+  out.insert(out.end(), indices.begin(), indices.end());
+  putMask(out, image, mostlyTransparent);
   return out;
 }
 
@@ -83,24 +144,28 @@ Bytes storedZlib(const Bytes& raw) {
 
 }  // namespace
 
-Bytes icoFile(const std::vector<platform::Image>& images) {
+Bytes icoFile(const std::vector<IcoImage>& images) {
   Bytes out;
   putLittle(out, 0, 2);
   putLittle(out, 1, 2);  // an icon, not a cursor
   putLittle(out, static_cast<std::uint32_t>(images.size()), 2);
   std::vector<Bytes> bodies;
-  for (const platform::Image& image : images) {
+  for (const IcoImage& entry : images) {
+    const platform::Image& image = entry.image;
     assert(image.width == image.height && image.width >= 1 && image.width <= 256);
-    bodies.push_back(icoImage(image));
+    bodies.push_back(entry.colours == IcoColours::kPalette256 ? paletteBody(image)
+                                                              : trueColourBody(image));
   }
   std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
   for (std::size_t i = 0; i < images.size(); ++i) {
-    // 256 is written as 0.
-    out.push_back(static_cast<std::uint8_t>(images[i].width));
-    out.push_back(static_cast<std::uint8_t>(images[i].height));
-    putLittle(out, 0, 2);  // no palette
+    const platform::Image& image = images[i].image;
+    const bool paletted = images[i].colours == IcoColours::kPalette256;
+    // 256 is written as 0, for the size as for the colour count.
+    out.push_back(static_cast<std::uint8_t>(image.width));
+    out.push_back(static_cast<std::uint8_t>(image.height));
+    putLittle(out, 0, 2);
     putLittle(out, 1, 2);
-    putLittle(out, 32, 2);
+    putLittle(out, paletted ? 8 : 32, 2);
     putLittle(out, static_cast<std::uint32_t>(bodies[i].size()), 4);
     putLittle(out, offset, 4);
     offset += static_cast<std::uint32_t>(bodies[i].size());

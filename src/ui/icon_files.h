@@ -12,9 +12,19 @@ namespace tavorix {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A .ico holding each image (square, 1 to 256 pixels) as a 32-bit BGRA bitmap with its AND mask;
-// the mask marks the pixels whose alpha is 0.
-Bytes icoFile(const std::vector<platform::Image>& images);
+// How an icon image is stored: 32-bit BGRA, or 256 colours for shells and displays of 8 bits.
+enum class IcoColours { kTrueColour, kPalette256 };
+
+struct IcoImage {
+  platform::Image image;
+  IcoColours colours = IcoColours::kTrueColour;
+};
+
+// A .ico holding each image (square, 1 to 256 pixels) as a bitmap with its AND mask. A true-colour
+// image keeps its alpha and masks the pixels whose alpha is 0. A 256-colour image has no alpha: a
+// pixel at least half opaque keeps its colour, the others are masked and black (index 0), so that
+// the mask alone makes them transparent; more than 255 colours is an error.
+Bytes icoFile(const std::vector<IcoImage>& images);
 
 // An 8-bit RGBA PNG, its pixel data in stored (uncompressed) deflate blocks.
 Bytes pngFile(const platform::Image& image);

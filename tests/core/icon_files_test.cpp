@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PngFile,
                                   std::to_string(info.param.second);
                          });
 
-// Reads the icon directory and each bitmap back into images.
+// Reads the icon directory and each bitmap back into images; a 256-colour pixel reads as opaque,
+// or as 0 where the mask takes it.
 std::vector<Image> readIco(const Bytes& ico) {
   EXPECT_EQ(little(ico, 0, 2), 0u);
   EXPECT_EQ(little(ico, 2, 2), 1u) << "an icon";
@@ -168,34 +170,53 @@ std::vector<Image> readIco(const Bytes& ico) {
     const std::size_t entry = 6 + 16 * i;
     const int size = ico.at(entry) == 0 ? 256 : ico.at(entry);
     EXPECT_EQ(ico.at(entry + 1), ico.at(entry));
-    EXPECT_EQ(little(ico, entry + 2, 2), 0u) << "no palette";
+    EXPECT_EQ(little(ico, entry + 2, 2), 0u) << "no colour count below 256";
     EXPECT_EQ(little(ico, entry + 4, 2), 1u) << "planes";
-    EXPECT_EQ(little(ico, entry + 6, 2), 32u) << "bits per pixel";
+    const std::uint32_t bits = little(ico, entry + 6, 2);
+    EXPECT_TRUE(bits == 32 || bits == 8) << bits;
     const std::uint32_t length = little(ico, entry + 8, 4);
     const std::uint32_t offset = little(ico, entry + 12, 4);
     EXPECT_EQ(offset, expectedOffset);
     expectedOffset = offset + length;
 
+    const std::size_t paletteBytes = bits == 8 ? 256 * 4 : 0;
     const std::size_t maskRow = static_cast<std::size_t>((size + 31) / 32 * 4);
-    const std::size_t pixelBytes = static_cast<std::size_t>(size * size * 4);
-    EXPECT_EQ(length, 40 + pixelBytes + maskRow * static_cast<std::size_t>(size));
+    const std::size_t pixelRow =
+        static_cast<std::size_t>((size * static_cast<int>(bits) + 31) / 32 * 4);
+    const std::size_t pixelBytes = pixelRow * static_cast<std::size_t>(size);
+    EXPECT_EQ(length, 40 + paletteBytes + pixelBytes + maskRow * static_cast<std::size_t>(size));
     EXPECT_EQ(little(ico, offset, 4), 40u);
     EXPECT_EQ(little(ico, offset + 4, 4), static_cast<std::uint32_t>(size));
     EXPECT_EQ(little(ico, offset + 8, 4), static_cast<std::uint32_t>(2 * size));
     EXPECT_EQ(little(ico, offset + 12, 2), 1u);
-    EXPECT_EQ(little(ico, offset + 14, 2), 32u);
+    EXPECT_EQ(little(ico, offset + 14, 2), bits);
     EXPECT_EQ(little(ico, offset + 16, 4), 0u) << "uncompressed";
+    EXPECT_EQ(little(ico, offset + 32, 4), bits == 8 ? 256u : 0u) << "palette entries";
+    if (bits == 8) {
+      EXPECT_EQ(little(ico, offset + 40, 4), 0u) << "black first";
+    }
     Image image{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size))};
     for (int y = 0; y < size; ++y) {
       // Bottom row first.
-      const std::size_t row = offset + 40 + 4 * static_cast<std::size_t>((size - 1 - y) * size);
-      const std::size_t maskAt =
-          offset + 40 + pixelBytes + maskRow * static_cast<std::size_t>(size - 1 - y);
+      const std::size_t row =
+          offset + 40 + paletteBytes + pixelRow * static_cast<std::size_t>(size - 1 - y);
+      const std::size_t maskAt = offset + 40 + paletteBytes + pixelBytes +
+                                 maskRow * static_cast<std::size_t>(size - 1 - y);
       for (int x = 0; x < size; ++x) {
-        const std::uint32_t pixel = little(ico, row + 4 * static_cast<std::size_t>(x), 4);
-        image.pixels[static_cast<std::size_t>(y * size + x)] = pixel;
         const bool masked = ico.at(maskAt + static_cast<std::size_t>(x / 8)) & (0x80 >> (x % 8));
-        EXPECT_EQ(masked, (pixel >> 24) == 0) << size << ": " << x << "," << y;
+        std::uint32_t pixel = 0;
+        if (bits == 32) {
+          pixel = little(ico, row + 4 * static_cast<std::size_t>(x), 4);
+          EXPECT_EQ(masked, (pixel >> 24) == 0) << size << ": " << x << "," << y;
+        } else {
+          const std::uint8_t index = ico.at(row + static_cast<std::size_t>(x));
+          if (masked) {
+            EXPECT_EQ(index, 0) << "a masked pixel is black: " << x << "," << y;
+          } else {
+            pixel = 0xFF000000u | little(ico, offset + 40 + 4u * index, 4);
+          }
+        }
+        image.pixels[static_cast<std::size_t>(y * size + x)] = pixel;
       }
     }
     images.push_back(image);
@@ -206,13 +227,41 @@ std::vector<Image> readIco(const Bytes& ico) {
 
 TEST(IcoFile, HoldsEachImageAsABitmapWithItsMask) {
   const std::vector<Image> images{tavorix::dialIcon(16), tavorix::dialIcon(32), pattern(48, 48)};
-  EXPECT_EQ(readIco(tavorix::icoFile(images)), images);
+  EXPECT_EQ(readIco(tavorix::icoFile({{images[0]}, {images[1]}, {images[2]}})), images);
 }
 
 TEST(IcoFile, WritesTheLargestSizeAsZero) {
-  const Bytes ico = tavorix::icoFile({pattern(256, 256)});
+  const Bytes ico = tavorix::icoFile({{pattern(256, 256)}});
   EXPECT_EQ(ico.at(6), 0);
   EXPECT_EQ(readIco(ico), std::vector<Image>{pattern(256, 256)});
+}
+
+// Without alpha, a pixel at least half opaque shows its colour and the rest is masked.
+TEST(IcoFile, Holds256ColourImagesOpaqueFromHalfAlpha) {
+  const Image source{2, 2, {0x00FF0000, 0x7F00FF00, 0x800000FF, 0xFF123456}};
+  const Image shown{2, 2, {0, 0, 0xFF0000FF, 0xFF123456}};
+  using tavorix::IcoColours;
+  EXPECT_EQ(readIco(tavorix::icoFile({{source, IcoColours::kPalette256}})),
+            std::vector<Image>{shown});
+}
+
+TEST(IcoFile, TheDialFitsIn256Colours) {
+  const Image dial = tavorix::dialIcon(32);
+  const std::vector<Image> read =
+      readIco(tavorix::icoFile({{dial, tavorix::IcoColours::kPalette256}}));
+  ASSERT_EQ(read.size(), 1u);
+  for (std::size_t i = 0; i < dial.pixels.size(); ++i) {
+    const std::uint32_t expected = (dial.pixels[i] >> 24) < 0x80 ? 0 : dial.pixels[i] | 0xFF000000u;
+    EXPECT_EQ(read[0].pixels[i], expected) << i;
+  }
+}
+
+TEST(IcoFile, RefusesMoreThan255ColoursIn256) {
+  Image image{16, 16, {}};
+  for (std::uint32_t i = 0; i < 256; ++i) image.pixels.push_back(0xFF000000u | (i + 1));
+  EXPECT_THROW(tavorix::icoFile({{image, tavorix::IcoColours::kPalette256}}), std::runtime_error);
+  image.pixels.back() = image.pixels.front();
+  EXPECT_NO_THROW(tavorix::icoFile({{image, tavorix::IcoColours::kPalette256}}));
 }
 
 }  // namespace
