@@ -1,15 +1,15 @@
 # The Debian packages the project needs, and a function that installs the missing ones.
 # Sourced by scripts/run and scripts/test.
 
-# To build and run the Linux program (the preset configures its tests too, hence googletest).
-RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev fonts-liberation xdg-utils
-  googletest)
+# To build and run the Linux program (configured without its tests).
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev fonts-liberation xdg-utils)
 
-# To build every preset and run every test: the Windows cross build and Wine, a display server,
-# a window manager and a tray host for the end-to-end tests, clang's fuzzer.
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+# To build every preset and run every test: the test framework, the Windows cross build and Wine, a
+# display server, a window manager and a tray host for the end-to-end tests, clang's fuzzer, and
+# what makes and checks the packages.
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils openbox trayer
-  clang libclang-rt-14-dev desktop-file-utils imagemagick)
+  clang libclang-rt-14-dev desktop-file-utils imagemagick dpkg-dev lintian unzip)
 
 install_missing() {
   local missing=()

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/program.h"
 #include "program_fixture.h"
 
 namespace {
 
 using StartUp = ProgramFixture;
+
+// The layout's caption names the release that the version record and the packages carry.
+TEST(Version, TheCaptionNamesTheProjectsMajorAndMinorVersion) {
+  const std::string caption = kMainFormCaption;
+  EXPECT_TRUE(caption.ends_with(std::string(" ") + TAVORIX_VERSION_MAJOR_MINOR)) << caption;
+}
 
 TEST_F(StartUp, ProgramEntryCreatesTheFormHiddenAndEndsWhenItCloses) {
   bool checked = false;
