@@ -9,7 +9,7 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev fonts-lib
 # what makes and checks the packages.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils openbox trayer
-  clang libclang-rt-14-dev desktop-file-utils imagemagick dpkg-dev lintian unzip)
+  clang libclang-rt-14-dev desktop-file-utils imagemagick dpkg-dev lintian unzip gnuplot-nox)
 
 install_missing() {
   local missing=()
