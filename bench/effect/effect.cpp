@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -58,6 +59,12 @@ struct PassRecord {
 
 double mb(double bytes) {
   return bytes / static_cast<double>(kMiB);
+}
+
+// Whole MB for the summary line, never "-0".
+double wholeMB(double bytes) {
+  const double rounded = std::round(mb(bytes));
+  return rounded == 0 ? 0 : rounded;
 }
 
 double secondsFrom(Clock::time_point origin, Clock::time_point at) {
@@ -122,9 +129,10 @@ void printSummary(const PassRecord& record) {
   std::printf(
       "effect mb=%d free_before_mb=%.0f free_after_3s_mb=%.0f cache_lost_mb=%.0f "
       "other_rss_lost_mb=%.0f reread_slowdown=%.2f%s\n",
-      record.amountMB, mb(freeBefore), mb(static_cast<double>(last.freeBytes)),
-      mb(cacheBefore - static_cast<double>(last.cacheBytes)), mb(otherBefore - otherLowest),
-      record.rereadSeconds / record.warmReadSeconds, record.failed ? " failed=out-of-memory" : "");
+      record.amountMB, wholeMB(freeBefore), wholeMB(static_cast<double>(last.freeBytes)),
+      wholeMB(cacheBefore - static_cast<double>(last.cacheBytes)),
+      wholeMB(otherBefore - otherLowest), record.rereadSeconds / record.warmReadSeconds,
+      record.failed ? " failed=out-of-memory" : "");
   std::fflush(stdout);
 }
 
