@@ -14,7 +14,13 @@ int main() {
     return 1;
   }
   platform::install(native.get());
-  const int status = tavorix::runProgram(*native);
+  int status = 1;
+  try {
+    status = tavorix::runProgram(*native);
+  } catch (...) {
+    // The program's own steps tell of their errors; this is the last stop for any other.
+    tavorix::reportFatal(*native, "the program ended on an unexpected error");
+  }
   platform::install(nullptr);
   return status;
 }

@@ -2,12 +2,22 @@
 #include "app/program.h"
 
 #include <exception>
+#include <string>
 
 #include "cpu/cpu_sampler.h"
 #include "toolkit/application.h"
 #include "ui/main_form.h"
 
 namespace tavorix {
+
+void reportFatal(platform::Platform& platform, const std::string& text) noexcept {
+  try {
+    platform.system().writeDiagnostic("tavorix: " + text);
+    platform.windowing().messageBox(text, "Tavorix", platform::MessageIcon::Stop);
+  } catch (...) {
+    // Nowhere left to tell.
+  }
+}
 
 int runProgram(platform::Platform& platform) {
   try {
@@ -18,16 +28,28 @@ int runProgram(platform::Platform& platform) {
                                     platform::MessageIcon::Stop);
     return 1;
   }
-  {
+  int status = 0;
+  try {
     toolkit::Application application(platform);
     application.setShowMainForm(false);
     application.setHintHidePause(10000);
     application.setTitle("Tavorix");
-    application.createForm<TForm1>();
-    application.run();
+    try {
+      application.createForm<TForm1>();
+    } catch (...) {
+      // A form that cannot be built (no timer left, for one) is shown as any error; with no
+      // main form there is nothing to run.
+      application.showCurrentException(&toolkit::Application::showException);
+      status = 1;
+    }
+    if (status == 0) application.run();
+  } catch (const std::exception& error) {
+    // The loop itself failed: the program cannot go on.
+    reportFatal(platform, toolkit::errorBoxText(error));
+    status = 1;
   }
   DoneCpuSampler();
-  return 0;
+  return status;
 }
 
 }  // namespace tavorix

@@ -1,4 +1,4 @@
-// The event loop and its timers.
+// The event loop and its timers. No call here throws unless its comment says so.
 #pragma once
 
 #include <functional>
@@ -17,7 +17,8 @@ class TimerPeer {
 class EventLoop {
  public:
   virtual ~EventLoop() = default;
-  // Dispatches events until quit() is called.
+  // Dispatches events until quit() is called. Throws what a callback let escape (the toolkit's
+  // entries let nothing escape).
   virtual void run() = 0;
   virtual void quit() = 0;
   // A plain periodic callback on the loop's thread, run whenever the loop or a modal loop inside

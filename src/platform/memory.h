@@ -1,4 +1,5 @@
-// The system's memory status and the virtual memory calls the pass heap is built on.
+// The system's memory status and the virtual memory calls the pass heap is built on. No call here
+// throws unless its comment says so.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,7 @@ struct MemoryStatus {
 class MemoryInfo {
  public:
   virtual ~MemoryInfo() = default;
+  // Throws std::runtime_error with the system's reason when the status cannot be read.
   virtual MemoryStatus memoryStatus() = 0;
 };
 

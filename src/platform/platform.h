@@ -1,4 +1,5 @@
-// What a backend provides: one object that hands out each of the machine's services.
+// What a backend provides: one object that hands out each of the machine's services (none of
+// these accessors throws).
 #pragma once
 
 #include <memory>

@@ -1,4 +1,5 @@
-// Registry functions with the results and value types of the Windows registry API.
+// Registry functions with the results and value types of the Windows registry API. Nothing here
+// throws: every failure is the result code.
 #pragma once
 
 #include <cstdint>

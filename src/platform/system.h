@@ -1,4 +1,5 @@
-// The shell, the system's version and clock conversions, and the program's own file.
+// The shell, the system's version and clock conversions, and the program's own file. No call here
+// throws unless its comment says so.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,8 @@ class System {
   virtual bool osVersion(std::uint32_t& platformId) = 0;
   // 100-ns units since 1 January 1601 UTC; false for a time that cannot be converted.
   virtual bool systemTimeToFileTime(const SystemTime& time, std::int64_t& fileTime) = 0;
-  // The full path of the running program's file.
+  // The full path of the running program's file. Throws std::runtime_error with the system's
+  // reason when it cannot be found.
   virtual std::string programPath() = 0;
   // The user's decimal and thousands separators.
   virtual char decimalSeparator() = 0;
@@ -41,9 +43,11 @@ class System {
 class Shell {
  public:
   virtual ~Shell() = default;
-  // Opens a link with the shell's "open" operation; showCommand is a window-show value.
+  // Opens a link with the shell's "open" operation; showCommand is a window-show value. Throws
+  // std::runtime_error with the system's reason when the shell cannot open it.
   virtual void openLink(const std::string& target, int showCommand) = 0;
   // Asks the system to restart with the given flags (0x42: reboot, restart registered programs).
+  // Throws std::runtime_error with the system's reason when the system refuses.
   virtual void restartMachine(std::uint32_t flags, std::uint32_t reason) = 0;
 };
 

@@ -1,4 +1,4 @@
-// The notification-area icon.
+// The notification-area icon. Nothing here throws: a refusal is the answer false.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Native windows, controls, menus, icons and message boxes. The toolkit owns every state and rule;
-// a peer only shows what it is told and reports what the user does through its listener.
+// a peer only shows what it is told and reports what the user does through its listener. No call
+// here throws unless its comment says so; a listener's calls must not throw either.
 #pragma once
 
 #include <cstdint>
@@ -137,6 +138,8 @@ enum class SystemColor {
 class Windowing {
  public:
   virtual ~Windowing() = default;
+  // The create calls throw std::runtime_error with the reason when the system makes no window,
+  // menu or icon.
   virtual std::unique_ptr<FormPeer> createForm(const FormSpec& description,
                                                FormListener& listener) = 0;
   // parent is the peer of the panel the control sits on, or null for the form itself.

@@ -2,8 +2,8 @@
 #include "toolkit/application.h"
 
 #include <algorithm>
-#include <cassert>
 #include <new>
+#include <stdexcept>
 
 #include "toolkit/errors.h"
 #include "toolkit/form.h"
@@ -15,7 +15,7 @@ Application* theApplication = nullptr;
 }
 
 Application::Application(platform::Platform& platform) : platform_(platform) {
-  assert(theApplication == nullptr && "one application per process");
+  if (theApplication != nullptr) throw std::logic_error("one application per process");
   theApplication = this;
 }
 
@@ -104,7 +104,7 @@ void Application::writeDiagnostic(const std::string& line) noexcept {
 }
 
 Application& application() {
-  assert(theApplication != nullptr && "no application");
+  if (theApplication == nullptr) throw std::logic_error("no application");
   return *theApplication;
 }
 

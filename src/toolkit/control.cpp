@@ -47,11 +47,11 @@ void Control::createPeer(platform::Windowing& windowing, platform::FormPeer& for
 }
 
 void Control::nativeKeyDown(platform::Key key) {
-  if (key != platform::Key::Enter) return;
-  Button* button = owner_.defaultButton();
-  if (button != nullptr && button->visible()) {
-    owner_.application().guard([button] { button->click(); });
-  }
+  owner_.application().guard([this, key] {
+    if (key != platform::Key::Enter) return;
+    Button* button = owner_.defaultButton();
+    if (button != nullptr && button->visible()) button->click();
+  });
 }
 
 void Control::setShownText(const std::string& text) {

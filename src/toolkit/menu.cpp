@@ -52,9 +52,10 @@ void Menu::add(MenuItem& item) {
 }
 
 void Menu::nativeItemChosen(int id) {
-  if (id < 1 || id > static_cast<int>(all_.size())) return;
-  MenuItem* item = all_[static_cast<std::size_t>(id - 1)];
-  application().guard([item] { item->click(); });
+  application().guard([this, id] {
+    if (id < 1 || id > static_cast<int>(all_.size())) return;
+    all_[static_cast<std::size_t>(id - 1)]->click();
+  });
 }
 
 std::vector<platform::MenuItemSpec> Menu::specTrees() const {

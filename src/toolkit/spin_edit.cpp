@@ -65,11 +65,14 @@ void SpinEdit::setText(const std::string& text) {
 }
 
 bool SpinEdit::nativeCharTyped(char32_t ch) {
-  const char32_t decimal =
-      static_cast<unsigned char>(owner().application().platform().system().decimalSeparator());
-  const bool accepted = ch == U'+' || ch == U'-' || (ch >= U'0' && ch <= U'9') || ch == decimal ||
-                        (ch < 0x20 && ch != U'\r' && ch != U'\n');
-  if (!accepted) owner().application().platform().windowing().beep();
+  bool accepted = false;
+  owner().application().guard([this, ch, &accepted] {
+    platform::Platform& machine = owner().application().platform();
+    const char32_t decimal = static_cast<unsigned char>(machine.system().decimalSeparator());
+    accepted = ch == U'+' || ch == U'-' || (ch >= U'0' && ch <= U'9') || ch == decimal ||
+               (ch < 0x20 && ch != U'\r' && ch != U'\n');
+    if (!accepted) machine.windowing().beep();
+  });
   return accepted;
 }
 
@@ -88,17 +91,19 @@ void SpinEdit::nativeKeyDown(platform::Key key) {
 }
 
 void SpinEdit::nativeTextEdited(const std::string& text) {
-  // The peer already shows the typed text; writing it back would move the caret.
-  if (text == spec_.text) return;
-  spec_.text = text;
-  if (!owner().loading() && onChange) owner().application().guard([this] { onChange(*this); });
+  owner().application().guard([this, &text] {
+    // The peer already shows the typed text; writing it back would move the caret.
+    if (text == spec_.text) return;
+    spec_.text = text;
+    if (!owner().loading() && onChange) onChange(*this);
+  });
 }
 
 void SpinEdit::nativeFocusLost() {
-  const int current = value();
-  if (minValue_ != maxValue_ && (current < minValue_ || current > maxValue_)) {
-    owner().application().guard([this, current] { setValue(current); });
-  }
+  owner().application().guard([this] {
+    const int current = value();
+    if (minValue_ != maxValue_ && (current < minValue_ || current > maxValue_)) setValue(current);
+  });
 }
 
 void SpinEdit::nativeSpinButton(int delta, bool pressed) {

@@ -48,8 +48,9 @@ TForm1::TForm1(toolkit::Application& application)
       Exit1("Exit1", "&Exit"),
       passHeap_(application.platform().virtualMemory()) {
   beginLoading();
-  loadLayout();
+  // Bound first, as the stored layout binds them while it loads: loading must run none of them.
   bindEvents();
+  loadLayout();
   endLoading();
   created();
 }

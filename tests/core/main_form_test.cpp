@@ -219,4 +219,15 @@ TEST(ProgramEntry, SamplerStartUpFailureEndsTheProgramBeforeAnyWindow) {
   EXPECT_EQ(fake.windows.messageBoxes[0].icon, platform::MessageIcon::Stop);
 }
 
+TEST(ProgramEntry, AFailingEventLoopEndsTheProgramWithOneAndSaysWhy) {
+  fake::FakePlatform fake;
+  // No step queued: the fake loop fails as soon as it runs.
+  EXPECT_EQ(tavorix::runProgram(fake), 1);
+  const std::string why = "fake event loop: no step left and no quit.";
+  EXPECT_EQ(fake.sys.diagnostics, std::vector<std::string>{"tavorix: " + why});
+  ASSERT_EQ(fake.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(fake.windows.messageBoxes[0].text, why);
+  EXPECT_EQ(fake.windows.messageBoxes[0].caption, "Tavorix");
+}
+
 }  // namespace

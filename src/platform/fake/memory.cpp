@@ -2,11 +2,41 @@
 // the commit limit applies to, and decommitted bytes are scrambled so stale reads show up.
 #include "platform/fake/memory.h"
 
-#include <cassert>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace fake {
+
+namespace {
+
+constexpr std::uint64_t kMiB = 1048576;
+
+// The load as the system reports it: the share of physical memory in use, in whole percent.
+std::uint32_t loadOf(std::uint64_t total, std::uint64_t avail) {
+  if (total == 0 || avail >= total) return 0;
+  return static_cast<std::uint32_t>((total - avail) * 100 / total);
+}
+
+}  // namespace
+
+platform::MemoryStatus FakeMemoryInfo::defaultStatus() {
+  platform::MemoryStatus s;
+  s.totalPhys = 512 * kMiB;
+  s.availPhys = 256 * kMiB;
+  s.memoryLoad = loadOf(s.totalPhys, s.availPhys);
+  s.totalPageFile = 1024 * kMiB;
+  s.availPageFile = 768 * kMiB;
+  s.totalVirtual = 2048 * kMiB;
+  s.availVirtual = 2000 * kMiB;
+  return s;
+}
+
+void FakeMemoryInfo::set(std::uint64_t totalBytes, std::uint64_t availBytes) {
+  status.totalPhys = totalBytes;
+  status.availPhys = availBytes;
+  status.memoryLoad = loadOf(totalBytes, availBytes);
+}
 
 FakeVirtualMemory::~FakeVirtualMemory() {
   for (auto& [address, reservation] : reservations_) delete[] reservation.storage;
@@ -40,8 +70,7 @@ FakeVirtualMemory::Reservation* FakeVirtualMemory::find(const void* at, std::siz
 bool FakeVirtualMemory::commit(void* at, std::size_t bytes) {
   std::size_t first = 0;
   Reservation* r = find(at, bytes, first);
-  assert(r != nullptr && "commit outside a reservation");
-  if (r == nullptr) return false;
+  if (r == nullptr) throw std::logic_error("fake virtual memory: commit outside a reservation");
   std::size_t fresh = 0;
   for (std::size_t u = first; u < first + bytes / kUnit; ++u) fresh += r->committed[u] ? 0 : 1;
   if ((committedUnits_ + fresh) * kUnit > commitLimit) return false;
@@ -58,8 +87,7 @@ bool FakeVirtualMemory::commit(void* at, std::size_t bytes) {
 void FakeVirtualMemory::decommit(void* at, std::size_t bytes) {
   std::size_t first = 0;
   Reservation* r = find(at, bytes, first);
-  assert(r != nullptr && "decommit outside a reservation");
-  if (r == nullptr) return;
+  if (r == nullptr) throw std::logic_error("fake virtual memory: decommit outside a reservation");
   for (std::size_t u = first; u < first + bytes / kUnit; ++u) {
     if (!r->committed[u]) continue;
     r->committed[u] = false;
@@ -71,8 +99,9 @@ void FakeVirtualMemory::decommit(void* at, std::size_t bytes) {
 void FakeVirtualMemory::release(void* at, std::size_t bytes) {
   auto it = reservations_.find(reinterpret_cast<std::uintptr_t>(at));
   const bool wholeReservation = it != reservations_.end() && it->second.bytes == bytes;
-  assert(wholeReservation && "release of no whole reservation");
-  if (!wholeReservation) return;
+  if (!wholeReservation) {
+    throw std::logic_error("fake virtual memory: release of no whole reservation");
+  }
   for (bool c : it->second.committed) committedUnits_ -= c ? 1 : 0;
   delete[] it->second.storage;
   reservations_.erase(it);

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/fake/failure.h"
 #include "platform/memory.h"
 
 namespace fake {
@@ -15,15 +16,18 @@ class FakeMemoryInfo : public platform::MemoryInfo {
  public:
   platform::MemoryStatus memoryStatus() override {
     ++reads;
+    failure.check();
     return status;
   }
-  void set(std::uint64_t totalBytes, std::uint64_t availBytes) {
-    status.totalPhys = totalBytes;
-    status.availPhys = availBytes;
-  }
+  // The physical figures, with the load worked out from them as the system does.
+  void set(std::uint64_t totalBytes, std::uint64_t availBytes);
 
-  platform::MemoryStatus status;
-  int reads = 0;
+  platform::MemoryStatus status = defaultStatus();
+  int reads = 0;  // failed reads included
+  Failure failure;
+
+ private:
+  static platform::MemoryStatus defaultStatus();
 };
 
 class FakeVirtualMemory : public platform::VirtualMemory {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/failure.h"
 #include "platform/system.h"
 
 namespace fake {
@@ -17,7 +18,10 @@ class FakeSystem : public platform::System {
     return true;
   }
   bool systemTimeToFileTime(const platform::SystemTime& time, std::int64_t& fileTime) override;
-  std::string programPath() override { return path; }
+  std::string programPath() override {
+    programPathFailure.check();
+    return path;
+  }
   char decimalSeparator() override { return decimal; }
   char thousandsSeparator() override { return thousands; }
   void writeDiagnostic(const std::string& line) override { diagnostics.push_back(line); }
@@ -28,6 +32,7 @@ class FakeSystem : public platform::System {
   char decimal = ',';
   char thousands = ' ';
   std::vector<std::string> diagnostics;
+  Failure programPathFailure;
 };
 
 class FakeShell : public platform::Shell {
@@ -36,15 +41,20 @@ class FakeShell : public platform::Shell {
     std::string target;
     int showCommand;
   };
+  // Each request is recorded, a failed one too.
   void openLink(const std::string& target, int showCommand) override {
     links.push_back({target, showCommand});
+    openLinkFailure.check();
   }
   void restartMachine(std::uint32_t flags, std::uint32_t reason) override {
     restarts.push_back({flags, reason});
+    restartFailure.check();
   }
 
   std::vector<Link> links;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> restarts;
+  Failure openLinkFailure;
+  Failure restartFailure;
 };
 
 }  // namespace fake

@@ -3,14 +3,17 @@
 
 #include <windows.h>
 
+#include "platform/win32/system_error.h"
+
 namespace win32 {
 
 platform::MemoryStatus Win32MemoryInfo::memoryStatus() {
   MEMORYSTATUSEX status = {};
   status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status)) {
+    throwSystemError("cannot read the memory status", GetLastError());
+  }
   platform::MemoryStatus result;
-  // A failed call leaves every figure 0, which the program shows as it is.
-  if (!GlobalMemoryStatusEx(&status)) return result;
   result.memoryLoad = status.dwMemoryLoad;
   result.totalPhys = status.ullTotalPhys;
   result.availPhys = status.ullAvailPhys;

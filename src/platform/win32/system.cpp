@@ -1,4 +1,4 @@
-// System and shell on kernel32, shell32 and user32; results of the shell calls are not checked.
+// System and shell on kernel32, shell32 and user32; a call that fails throws the system's reason.
 #include "platform/win32/system.h"
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/os_version.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/text.h"
 
 namespace win32 {
@@ -50,7 +51,7 @@ std::string Win32System::programPath() {
   std::vector<char> path(MAX_PATH);
   for (;;) {
     const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
+    if (length == 0) throwSystemError("cannot find the program's file", GetLastError());
     // A full buffer may mean a cut path.
     if (length < path.size()) return std::string(path.data(), length);
     path.resize(path.size() * 2);
@@ -71,11 +72,19 @@ void Win32System::writeDiagnostic(const std::string& line) {
 }
 
 void Win32Shell::openLink(const std::string& target, int showCommand) {
-  ShellExecuteA(GetDesktopWindow(), "open", target.c_str(), nullptr, nullptr, showCommand);
+  SetLastError(ERROR_SUCCESS);
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteA(GetDesktopWindow(), "open", target.c_str(), nullptr, nullptr, showCommand));
+  if (result > 32) return;
+  // Results up to 32 are error codes; the shell's own ones (26 to 32) mean nothing to
+  // FormatMessage, but the shell sets the thread's last error too.
+  const DWORD lastError = GetLastError();
+  throwSystemError("cannot open " + target,
+                   lastError != ERROR_SUCCESS ? lastError : static_cast<DWORD>(result));
 }
 
 void Win32Shell::restartMachine(std::uint32_t flags, std::uint32_t reason) {
-  ExitWindowsEx(flags, reason);
+  if (!ExitWindowsEx(flags, reason)) throwSystemError("cannot restart", GetLastError());
 }
 
 }  // namespace win32
