@@ -21,6 +21,8 @@ if(TAVORIX_BACKEND STREQUAL "linux")
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Qt's Wayland platform is a plugin loaded at run time, which the library scan cannot see.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
   # xdg-open opens the window's two links.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.corvane.example/")

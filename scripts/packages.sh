@@ -1,8 +1,9 @@
 # The Debian packages the project needs, and a function that installs the missing ones.
 # Sourced by scripts/run and scripts/test.
 
-# To build and run the Linux program (configured without its tests).
-RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev fonts-liberation xdg-utils)
+# To build and run the Linux program (configured without its tests), on X11 or natively on Wayland.
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-liberation
+  xdg-utils)
 
 # To build every preset and run every test: the test framework, the Windows cross build and Wine, a
 # display server, a window manager and a tray host for the end-to-end tests, clang's fuzzer, and

@@ -3,6 +3,7 @@
 #include "platform/linux/form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMoveEvent>
 #include <QWindow>
@@ -35,6 +36,12 @@ void collectTabStops(const QWidget& parent, std::vector<int>& path, TabStops& st
     collectTabStops(*widget, path, stops);
     path.pop_back();
   }
+}
+
+// Wayland neither places a window nor tells a client where it is: a place Qt reports there is
+// none of the system's, and the one the form was given stays its place.
+bool systemReportsPlaces() {
+  return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
 constexpr Qt::WindowFlags kSingleBorder = Qt::Window | Qt::CustomizeWindowHint |
@@ -103,7 +110,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (geometry().topLeft() == lastPos_) return;
+  if (!systemReportsPlaces() || geometry().topLeft() == lastPos_) return;
   lastPos_ = geometry().topLeft();
   listener_.nativeMoved({lastPos_.x(), lastPos_.y()});
 }

@@ -34,6 +34,12 @@ std::string environment(const char* name) {
 
 using XConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 
+// In a Wayland session the program runs on Wayland natively, and on X11 (Xwayland) where Qt's
+// Wayland platform is not installed. A platform chosen by hand is taken as it is.
+bool waylandFirst() {
+  return environment("QT_QPA_PLATFORM").empty() && !environment("WAYLAND_DISPLAY").empty();
+}
+
 // Throws when Qt would find no display to open. A platform chosen by hand other than X (the
 // offscreen one, say) is taken as it is. The connection is to be held until Qt has its own: a
 // server with no other client resets when the last one leaves, and refuses clients meanwhile.
@@ -41,11 +47,9 @@ XConnection checkDisplay() {
   XConnection none(nullptr, &xcb_disconnect);
   const std::string chosen = environment("QT_QPA_PLATFORM");
   if (!chosen.empty() && !chosen.starts_with("xcb")) return none;
+  if (waylandFirst()) return none;
   const std::string display = environment("DISPLAY");
-  if (display.empty()) {
-    if (chosen.empty() && !environment("WAYLAND_DISPLAY").empty()) return none;
-    throw std::runtime_error("no display: DISPLAY is not set");
-  }
+  if (display.empty()) throw std::runtime_error("no display: DISPLAY is not set");
   XConnection connection(xcb_connect(display.c_str(), nullptr), &xcb_disconnect);
   if (xcb_connection_has_error(connection.get()) != 0) {
     throw std::runtime_error("cannot open the display " + display);
@@ -67,10 +71,20 @@ void startupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 std::unique_ptr<QApplication> startQt() {
   const XConnection probe = checkDisplay();
-  // The program reads no command line; Qt gets only the program's name.
-  static int argc = 1;
+  // The program reads no command line; Qt gets the program's name and the platforms to try.
   static char name[] = "tavorix";
-  static char* argv[] = {name, nullptr};
+  static char platformOption[] = "-platform";
+  static char platforms[] = "wayland;xcb";
+  static char* argv[] = {name, nullptr, nullptr, nullptr};
+  static int argc = 1;
+  if (waylandFirst()) {
+    argv[argc++] = platformOption;
+    argv[argc++] = platforms;
+  }
+  // The title hosts list tray items by; the desktop entry and Wayland app id the desktop matches
+  // the window and its icon with.
+  QCoreApplication::setApplicationName(QStringLiteral("Tavorix"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("tavorix"));
   previousHandler = qInstallMessageHandler(startupMessage);
   auto application = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previousHandler);

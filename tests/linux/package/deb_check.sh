@@ -40,6 +40,8 @@ case $check in
     [[ $(dpkg-deb -f "$deb" Section) == utils ]] || fail "section is not utils"
     dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' ||
       fail "the dependencies were not computed: $(dpkg-deb -f "$deb" Depends)"
+    dpkg-deb -f "$deb" Depends | grep -Eq '(^|, )qt6-wayland(,|$)' ||
+      fail "Qt's Wayland platform is not a dependency: $(dpkg-deb -f "$deb" Depends)"
     # The program from the unpacked tree: created hidden, its icon docked in the tray.
     "$program_e2e" "$root/usr/bin/tavorix" "$close_window" hidden-window
     "$program_e2e" "$root/usr/bin/tavorix" "$close_window" tray
