@@ -1,6 +1,7 @@
 // End-to-end driver of tavorix.exe under Wine: starts the program, finds its main window by class
 // name and acts as the system and the user would, through window messages.
-//   e2e_driver PROGRAM.exe start-and-close | end-session | tray | mnemonics | screenshot FILE.png
+//   e2e_driver PROGRAM.exe start-and-close | end-session | tray | mnemonics | settings |
+//              bad-setting | autolaunch | screenshot FILE.png
 // Prints what it checks; exits 0 when every check held.
 #include <windows.h>
 
@@ -65,6 +66,13 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   bool started() const { return started_; }
+  // The program's file as the system names it.
+  std::wstring imagePath() const {
+    wchar_t path[MAX_PATH] = {};
+    DWORD length = MAX_PATH;
+    if (!started_ || !QueryFullProcessImageNameW(info_.hProcess, 0, path, &length)) return L"";
+    return std::wstring(path, length);
+  }
   DWORD id() const { return info_.dwProcessId; }
   // The exit status once the process ended within the limit; false while it still runs.
   bool ended(DWORD limitMs, DWORD& status) const {
@@ -284,6 +292,259 @@ int mnemonics(const Program& program) {
   return 0;
 }
 
+constexpr wchar_t kSettingsKey[] = L"Software\\Corvane Software\\Tavorix";
+constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// The settings and the auto-launch entry as a first start finds them; the prefix is shared by
+// every case.
+void forgetSettings() {
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, kSettingsKey);
+  RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kRunKey, L"Tavorix");
+}
+
+bool storedDword(const wchar_t* name, DWORD& value) {
+  DWORD size = sizeof value;
+  return RegGetValueW(HKEY_LOCAL_MACHINE, kSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &value,
+                      &size) == ERROR_SUCCESS;
+}
+
+bool storedIs(const wchar_t* name, DWORD expected) {
+  DWORD value = 0;
+  const bool found = storedDword(name, value);
+  std::printf("stored %ls: %s%ld\n", name, found ? "" : "(absent) ", static_cast<long>(value));
+  return found && value == expected;
+}
+
+// A spin field's edit box, found by its place in the form's client area.
+HWND fieldAt(HWND form, POINT place) {
+  struct Wanted {
+    HWND form;
+    POINT place;
+    HWND found;
+  } wanted = {form, place, nullptr};
+  EnumChildWindows(
+      form,
+      [](HWND child, LPARAM context) -> BOOL {
+        auto& search = *reinterpret_cast<Wanted*>(context);
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (_wcsicmp(name, L"Edit") != 0) return TRUE;
+        RECT rect = {};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, search.form, reinterpret_cast<POINT*>(&rect), 2);
+        if (rect.left != search.place.x || rect.top != search.place.y) return TRUE;
+        search.found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&wanted));
+  return wanted.found;
+}
+
+// RAM1 at 150, 34 on Panel1, which sits at 3, 0.
+constexpr POINT kRam1Place = {153, 34};
+
+// The text of a control of another process (GetWindowText gives only its creation caption).
+std::wstring textOf(HWND window) {
+  wchar_t text[64] = {};
+  SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                      kStepLimitMs, nullptr);
+  return text;
+}
+
+HWND focusOf(HWND window) {
+  GUITHREADINFO gui = {};
+  gui.cbSize = sizeof gui;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui);
+  return gui.hwndFocus;
+}
+
+// A left click in the middle of a window, as the mouse gives it.
+void clickOn(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  INPUT press[2] = {};
+  press[0].type = press[1].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, press, sizeof press[0]);
+}
+
+void typeKeys(const char* keys) {
+  for (const char* key = keys; *key != '\0'; ++key) {
+    INPUT stroke[2] = {};
+    stroke[0].type = stroke[1].type = INPUT_KEYBOARD;
+    stroke[0].ki.wVk = stroke[1].ki.wVk = static_cast<WORD>(*key);
+    stroke[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, stroke, sizeof stroke[0]);
+  }
+}
+
+// A field, a switch and the window's place changed by hand are found again after a restart.
+int settingsSurviveARestart(const std::wstring& path) {
+  forgetSettings();
+  constexpr POINT kMovedTo = {131, 97};
+  {
+    Program program(path);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    check(showFromTray(window), "a left press on the icon shows the window");
+    check(waitFor([&] { return GetForegroundWindow() == window; }, kStepLimitMs),
+          "the shown window is in the foreground");
+    HWND field = fieldAt(window, kRam1Place);
+    HWND box = controlCaptioned(window, L"&Show CPU usage");
+    check(field != nullptr && box != nullptr, "the RAM1 field and \"&Show CPU usage\" exist");
+    if (field == nullptr || box == nullptr) return 1;
+    clickOn(field);
+    check(waitFor([&] { return focusOf(window) == field; }, kStepLimitMs),
+          "a click puts the focus in RAM1");
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    typeKeys("42");
+    check(waitFor([&] { return textOf(field) == L"42"; }, kStepLimitMs), "RAM1 reads 42");
+    clickOn(box);
+    check(waitFor([&] { return checkedIs(box, false); }, kStepLimitMs),
+          "a click unchecks \"&Show CPU usage\"");
+    SetWindowPos(window, nullptr, kMovedTo.x, kMovedTo.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  }
+  check(storedIs(L"Optimize", 42), "\"Optimize\" is stored as 42");
+  check(storedIs(L"CPUShow", 0), "\"CPUShow\" is stored as 0");
+  check(storedIs(L"XPos", kMovedTo.x) && storedIs(L"YPos", kMovedTo.y),
+        "the window's place is stored");
+  {
+    Program program(path);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    check(showFromTray(window), "after a restart the icon shows the window");
+    HWND field = fieldAt(window, kRam1Place);
+    check(field != nullptr && textOf(field) == L"42", "RAM1 reads 42 again");
+    HWND box = controlCaptioned(window, L"&Show CPU usage");
+    check(box != nullptr && checkedIs(box, false), "\"&Show CPU usage\" is unchecked again");
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    std::printf("window at %ld, %ld\n", frame.left, frame.top);
+    check(frame.left == kMovedTo.x && frame.top == kMovedTo.y, "the window is back in its place");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  }
+  forgetSettings();
+  return 0;
+}
+
+// The error box of the program's start: its text, then OK pressed.
+bool answerErrorBox(const Program& program, const wchar_t* text) {
+  HWND box = nullptr;
+  if (!waitFor([&] { return (box = findWindow(L"#32770", program.id(), true)) != nullptr; },
+               kStartLimitMs)) {
+    return false;
+  }
+  std::wstring shown;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM context) -> BOOL {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (_wcsicmp(name, L"Static") == 0 && GetWindowTextLengthW(child) > 0) {
+          *reinterpret_cast<std::wstring*>(context) = textOf(child);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  std::printf("error box \"%ls\" reads \"%ls\"\n", textOf(box).c_str(), shown.c_str());
+  const bool right = textOf(box) == L"Tavorix" && shown == text;
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return right;
+}
+
+// A stored value of the wrong type is shown; the start goes on to its tray icon.
+int badSetting(const std::wstring& path) {
+  forgetSettings();
+  HKEY key = nullptr;
+  RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                  nullptr);
+  const char text[] = "abc";
+  RegSetValueExA(key, "Optimize", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
+  const DWORD interval = 9;
+  RegSetValueExW(key, L"Interval", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&interval),
+                 sizeof interval);
+  RegCloseKey(key);
+  Program program(path);
+  check(answerErrorBox(program, L"Type de données incorrect pour 'Optimize'"),
+        "the box \"Tavorix\" reads \"Type de données incorrect pour 'Optimize'\"");
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  check(storedIs(L"Optimize", 10), "the close writes \"Optimize\" as the field holds it");
+  check(storedIs(L"Interval", 9), "and keeps the good \"Interval\"");
+  forgetSettings();
+  return 0;
+}
+
+// "&Plus", then "&AutoLaunch", from the keyboard; the window is shown for it and hidden again.
+bool pickAutoLaunch(const Program& program, HWND window) {
+  if (!showFromTray(window) ||
+      !waitFor([&] { return GetForegroundWindow() == window; }, kStepLimitMs)) {
+    return false;
+  }
+  typeAlt('P');
+  if (!waitFor([&] { return findWindow(kMenuClass, program.id(), true) != nullptr; },
+               kStepLimitMs)) {
+    return false;
+  }
+  typeKeys("A");
+  const bool closed =
+      waitFor([&] { return findWindow(kMenuClass, program.id(), true) == nullptr; }, kStepLimitMs);
+  trayPress(window, WM_LBUTTONDOWN);
+  return closed && waitFor([&] { return !IsWindowVisible(window); }, kStepLimitMs);
+}
+
+bool runValue(std::wstring& data) {
+  wchar_t text[MAX_PATH + 8] = {};
+  DWORD size = sizeof text;
+  DWORD type = 0;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, kRunKey, L"Tavorix", RRF_RT_ANY, &type, text, &size) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  data = text;
+  return type == REG_SZ;
+}
+
+// "&AutoLaunch" writes the quoted path under the Run key, and a second pick deletes it.
+int autoLaunch(const std::wstring& path) {
+  forgetSettings();
+  {
+    Program program(path);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    check(pickAutoLaunch(program, window), "Alt+P, A picks \"&AutoLaunch\" from the menu bar");
+    std::wstring data;
+    const bool written = waitFor([&] { return runValue(data); }, kStepLimitMs);
+    std::printf("Run value \"Tavorix\": %ls\n", data.c_str());
+    check(written && data == L"\"" + program.imagePath() + L"\"",
+          "the Run key's \"Tavorix\" holds the program's path in double quotes");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  }
+  {
+    Program program(path);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    // Marked from the value at the start, so this pick clears the mark and deletes the value.
+    check(pickAutoLaunch(program, window), "after a restart \"&AutoLaunch\" is picked again");
+    std::wstring data;
+    check(waitFor([&] { return !runValue(data); }, kStepLimitMs), "the value is deleted");
+    check(findWindow(L"#32770", program.id(), true) == nullptr, "no error box");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  }
+  forgetSettings();
+  return 0;
+}
+
 // Shows the window from the tray and has ImageMagick take the whole screen.
 int screenshot(const Program& program, const std::wstring& file) {
   HWND window = startedWindow(program);
@@ -338,6 +599,14 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   const std::wstring which = argv[2];
+  // These start the program themselves, after preparing the registry.
+  if (which == L"settings" || which == L"bad-setting" || which == L"autolaunch") {
+    const int broken = which == L"settings"      ? settingsSurviveARestart(argv[1])
+                       : which == L"bad-setting" ? badSetting(argv[1])
+                                                 : autoLaunch(argv[1]);
+    std::fflush(stdout);
+    return broken != 0 || failures != 0 ? 1 : 0;
+  }
   Program program(argv[1]);
   int broken = 2;
   if (which == L"start-and-close") {
