@@ -1,6 +1,4 @@
 // The main form's creation and close: where state is loaded and saved, timers armed and stopped.
-#include <algorithm>
-
 #include "app/memory_snapshot.h"
 #include "ui/main_form.h"
 
@@ -21,8 +19,7 @@ void TForm1::FormCreate(Component&) {
     });
   }
 
-  // A negative text not yet validated would otherwise wrap to an interval of weeks.
-  Timer1.setInterval(static_cast<unsigned>(std::max(0, Interval.value())) * 1000u);
+  Timer1.setInterval(regularIntervalMs());
   Timer1.setEnabled(Auto.checked());
 
   AtAlarmLevel.setChecked(ALevel.checked());

@@ -32,9 +32,11 @@ class System {
   // The full path of the running program's file. Throws std::runtime_error with the system's
   // reason when it cannot be found.
   virtual std::string programPath() = 0;
-  // The user's decimal and thousands separators.
+  // The user's decimal separator.
   virtual char decimalSeparator() = 0;
-  virtual char thousandsSeparator() = 0;
+  // The user's thousands separator as UTF-8 text: it may be several bytes (U+202F) or empty.
+  // Throws std::runtime_error when the system cannot tell it.
+  virtual std::string thousandsSeparator() = 0;
   // Writes one line where a developer looks (the standard error stream, the debugger output),
   // for what cannot be shown to the user.
   virtual void writeDiagnostic(const std::string& line) = 0;

@@ -62,6 +62,15 @@ void TForm1::bindEvents() {
   onClose = [this](Component& sender, CloseAction& action) { FormClose(sender, action); };
   Optimiser.onClick = [this](Component& sender) { OptimiserClick(sender); };
   Cacher.onClick = [this](Component& sender) { CacherClick(sender); };
+  Auto.onClick = [this](Component& sender) { AutoClick(sender); };
+  ALevel.onClick = [this](Component& sender) { ALevelClick(sender); };
+  Interval.onChange = [this](Component& sender) { IntervalChange(sender); };
+  CPUShow.onClick = [this](Component& sender) { CPUShowClick(sender); };
+  Regularly.onClick = [this](Component& sender) { RegularlyClick(sender); };
+  AtAlarmLevel.onClick = [this](Component& sender) { AtAlarmLevelClick(sender); };
+  Timer1.setOnTimer([this](Component& sender) { Timer1Timer(sender); });
+  Timer2.setOnTimer([this](Component& sender) { Timer2Timer(sender); });
+  Timer3.setOnTimer([this](Component& sender) { Timer3Timer(sender); });
   Disable.onClick = [this](Component& sender) { DisableClick(sender); };
   Disable2.onClick = [this](Component& sender) { Disable2Click(sender); };
   Autorun1.onClick = [this](Component& sender) { Autorun1Click(sender); };

@@ -99,6 +99,17 @@ class TForm1 : public toolkit::Form {
   // The optimisation pass; the sender selects the amount.
   void OptimiserClick(Component& Sender);
 
+  // The triggers: the three timers and the switches that keep boxes, marks and timers in step.
+  void Timer1Timer(Component& Sender);
+  void Timer2Timer(Component& Sender);
+  void Timer3Timer(Component& Sender);
+  void AutoClick(Component& Sender);
+  void ALevelClick(Component& Sender);
+  void IntervalChange(Component& Sender);
+  void CPUShowClick(Component& Sender);
+  void RegularlyClick(Component& Sender);
+  void AtAlarmLevelClick(Component& Sender);
+
   // Window handlers.
   void CacherClick(Component& Sender);
 
@@ -118,6 +129,8 @@ class TForm1 : public toolkit::Form {
   void loadLayout();
   void bindEvents();
   void takeMemorySnapshot();
+  // Timer1's interval from the Interval field.
+  unsigned regularIntervalMs() const;
 
   PassHeap passHeap_;
   // From the add at the end of FormCreate to the delete in FormClose.

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "cpu/cpu_sampler.h"
+#include "perf_block_maker.h"
 #include "platform/fake/fake_platform.h"
 #include "toolkit/application.h"
 #include "ui/main_form.h"
@@ -62,11 +65,56 @@ class WatchedPlatform : public fake::FakePlatform {
   WatchedTray watchedTray{trayArea};
 };
 
+// One processor whose load the test sets; its time stamps follow the virtual clock, so that each
+// sample reports the load of the time since the one before.
+class ScriptedProcessor {
+ public:
+  explicit ScriptedProcessor(fake::FakePlatform& fake) : fake_(fake) {}
+
+  std::vector<std::uint8_t> block() {
+    accrue();
+    return PerfBlockMaker::make({processorObject({idle_})},
+                                kBaseTime + static_cast<std::int64_t>(lastMs_) * kTicksPerMs);
+  }
+
+  // From now on; the time before keeps the load it had.
+  void setLoad(double percent) {
+    accrue();
+    loadPercent_ = percent;
+  }
+
+ private:
+  void accrue() {
+    const std::uint64_t now = fake_.eventLoop.now();
+    idle_ += static_cast<std::int64_t>(static_cast<double>(now - lastMs_) * kTicksPerMs *
+                                       (1.0 - loadPercent_ / 100.0));
+    lastMs_ = now;
+  }
+
+  // 2026-03-01 12:00:00 UTC, far from the zero time stamp of no sample yet.
+  static constexpr std::int64_t kBaseTime = 134'168'400'000'000'000;
+  static constexpr double kTicksPerMs = 10'000;
+  fake::FakePlatform& fake_;
+  double loadPercent_ = 7;
+  std::int64_t idle_ = 0;
+  std::uint64_t lastMs_ = 0;
+};
+
 class ProgramFixture : public ::testing::Test {
  protected:
-  ProgramFixture() { fake.memoryInfo.set(512 * kMiB, 183 * kMiB); }
+  ProgramFixture() {
+    fake.memoryInfo.set(512 * kMiB, 183 * kMiB);
+    fake.reg.performanceData = [this](const std::string&) { return processor.block(); };
+  }
+  ~ProgramFixture() override {
+    application.reset();
+    if (samplerStarted_) DoneCpuSampler();
+  }
 
+  // As the program entry does: the sampler first, then the application and the main form.
   TForm1& start() {
+    InitCpuSampler();
+    samplerStarted_ = true;
     application = std::make_unique<toolkit::Application>(fake);
     application->setShowMainForm(false);
     application->setHintHidePause(10000);
@@ -81,6 +129,10 @@ class ProgramFixture : public ::testing::Test {
   }
 
   WatchedPlatform fake;
+  ScriptedProcessor processor{fake};
   std::unique_ptr<toolkit::Application> application;
   TForm1* form = nullptr;
+
+ private:
+  bool samplerStarted_ = false;
 };

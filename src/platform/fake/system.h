@@ -23,14 +23,14 @@ class FakeSystem : public platform::System {
     return path;
   }
   char decimalSeparator() override { return decimal; }
-  char thousandsSeparator() override { return thousands; }
+  std::string thousandsSeparator() override { return thousands; }
   void writeDiagnostic(const std::string& line) override { diagnostics.push_back(line); }
 
   bool versionAvailable = true;
   std::uint32_t platformId = platform::kPlatformWin32Nt;
   std::string path = "C:\\Program Files\\Tavorix\\Tavorix.exe";
   char decimal = ',';
-  char thousands = ' ';
+  std::string thousands = " ";
   std::vector<std::string> diagnostics;
   Failure programPathFailure;
 };

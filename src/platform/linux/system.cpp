@@ -1,8 +1,10 @@
-// Version (always the NT family's id), time conversion, /proc/self/exe and the C library's
-// numeric locale, which QApplication has set from the environment.
+// Version (always the NT family's id), time conversion, /proc/self/exe, the C library's decimal
+// point (QApplication has set the numeric locale from the environment) and Qt's group separator.
 #include "platform/linux/system.h"
 
 #include <unistd.h>
+
+#include <QLocale>
 
 #include <clocale>
 #include <cstdio>
@@ -45,8 +47,9 @@ char LinuxSystem::decimalSeparator() {
   return separatorFrom(std::localeconv()->decimal_point, '.');
 }
 
-char LinuxSystem::thousandsSeparator() {
-  return separatorFrom(std::localeconv()->thousands_sep, ',');
+std::string LinuxSystem::thousandsSeparator() {
+  // Qt's system locale takes its numbers from LC_ALL, then LC_NUMERIC, then LANG.
+  return QLocale::system().groupSeparator().toStdString();
 }
 
 void LinuxSystem::writeDiagnostic(const std::string& line) {

@@ -5,6 +5,7 @@
 
 #include <shellapi.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "platform/win32/os_version.h"
@@ -62,8 +63,12 @@ char Win32System::decimalSeparator() {
   return localeCharacter(LOCALE_SDECIMAL, '.');
 }
 
-char Win32System::thousandsSeparator() {
-  return localeCharacter(LOCALE_STHOUSAND, ',');
+std::string Win32System::thousandsSeparator() {
+  // Up to three characters and the NUL; read as UTF-16 so that U+202F stays itself.
+  wchar_t text[8] = {};
+  const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, text, 8);
+  if (length < 1) throw std::runtime_error("cannot read the user's thousands separator");
+  return toUtf8(std::wstring(text, static_cast<std::size_t>(length - 1)));
 }
 
 void Win32System::writeDiagnostic(const std::string& line) {

@@ -18,7 +18,7 @@ class Win32System : public platform::System {
   bool systemTimeToFileTime(const platform::SystemTime& time, std::int64_t& fileTime) override;
   std::string programPath() override;
   char decimalSeparator() override;
-  char thousandsSeparator() override;
+  std::string thousandsSeparator() override;
   void writeDiagnostic(const std::string& line) override;
 };
 

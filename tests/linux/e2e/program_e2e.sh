@@ -176,7 +176,7 @@ case $check in
     click_icon "$icon" 1
     wait_for "the window shown by a left click" is_mapped "$window"
     if [[ $check == screenshot ]]; then
-      sleep 1.5 # a status tick rewrites the texts
+      sleep 2.5 # two status ticks and two CPU ticks: the first CPU reading has no earlier sample
       eval "$(xdotool getwindowgeometry --shell "$window")"
       # The frame too: from the tray to the bottom of the window.
       import -window root -crop "$((X + WIDTH + 20))x$((Y + HEIGHT + 10))+0+0" "$output"

@@ -1,0 +1,61 @@
+// The three timers: the regular check, the status refresh with the alarm check, the CPU check.
+#include <cmath>
+#include <string>
+
+#include "app/memory_snapshot.h"
+#include "cpu/cpu_sampler.h"
+#include "toolkit/number_format.h"
+#include "ui/main_form.h"
+
+namespace {
+
+// The percentage rounded halves to even, as the MB conversion rounds; a figure that has no whole
+// number (not a number, or beyond any load) shows as none.
+std::string cpuLine(double percent) {
+  const double rounded = std::nearbyint(percent);
+  if (!std::isfinite(rounded) || std::fabs(rounded) > 1e9) return "CPU usage: n/a";
+  // Adding 0 turns a rounded -0 into 0.
+  return "CPU usage: " + std::to_string(static_cast<long long>(rounded + 0.0)) + "%";
+}
+
+}  // namespace
+
+void TForm1::Timer1Timer(Component&) {
+  takeMemorySnapshot();
+  // Compared only: FreePhysMB belongs to the status tick.
+  const std::int32_t free = BytesToWholeMB(MemorySnapshot.availPhys);
+  if (free < RAM2.value()) OptimiserClick(Timer1);
+}
+
+void TForm1::Timer2Timer(Component&) {
+  takeMemorySnapshot();
+  FreePhysMB = BytesToWholeMB(MemorySnapshot.availPhys);
+  application().setTitle("Tavorix = " + std::to_string(FreePhysMB) + " Mo");
+
+  TotalPhysMB = BytesToWholeMB(MemorySnapshot.totalPhys);
+  for (toolkit::SpinEdit* field : {&RAM1, &RAM2, &RAM3, &RAM4}) field->setMaxValue(TotalPhysMB);
+
+  const std::string separator = application().platform().system().thousandsSeparator();
+  Label2.setCaption("Free Physical Memory: " + toolkit::formatGrouped(FreePhysMB, separator) +
+                    " / " + toolkit::formatGrouped(BytesToMB(MemorySnapshot.totalPhys), separator) +
+                    " Mo");
+
+  if (ALevel.checked() && RAM3.value() >= FreePhysMB) OptimiserClick(Timer2);
+  // The figure from before the pass, and the title as the pass left it.
+  RefreshTrayIcon(FreePhysMB);
+}
+
+void TForm1::Timer3Timer(Component&) {
+  SampleCpuUsage();
+  const double percent = CpuUsageFraction(0) * 100;
+  // Not a number compares false, and so counts as below the threshold.
+  const bool busy = percent >= CPU.value();
+  Timer1.setEnabled(busy ? Auto.checked() && !CPUAuto.checked() : Auto.checked());
+  Label6.setCaption(cpuLine(percent));
+}
+
+unsigned TForm1::regularIntervalMs() const {
+  // A negative text not yet validated would otherwise wrap to an interval of weeks.
+  const int seconds = Interval.value();
+  return seconds < 0 ? 0u : static_cast<unsigned>(seconds) * 1000u;
+}
