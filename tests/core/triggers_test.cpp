@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "program_fixture.h"
 #include "ui/tray_images.h"
@@ -367,6 +368,41 @@ TEST_F(Triggers, ASamplerErrorSkipsTheHoldBackAndTheLineAndTheTimerTicksOn) {
   EXPECT_EQ(boxes(), 3u);
   EXPECT_TRUE(f.Timer1.enabled());
   EXPECT_EQ(f.Label6.caption(), "CPU usage: 10%");
+}
+
+TEST_F(Triggers, ASamplerFailingBehindItsOpenBoxOpensNoSecondBoxAndTheStatusGoesOn) {
+  TForm1& f = start();
+  fake.reg.performanceData = [](const std::string&) {
+    return PerfBlockMaker::make({otherObject(2, {0})}, 0);
+  };
+  std::vector<std::string> titlesWhileOpen;
+  bool open = false;
+  fake.windows.whileMessageBoxOpen = [&](const fake::MessageBoxRecord&) {
+    if (open) return;
+    open = true;
+    for (int second = 0; second < 10; ++second) {
+      setFree(100 + second);
+      fake.advance(1000);
+      titlesWhileOpen.push_back(application->title());
+    }
+    open = false;
+  };
+  fake.advance(1000);
+
+  ASSERT_EQ(boxes(), 1u);
+  EXPECT_EQ(fake.windows.messageBoxes[0].text,
+            "Unable to locate the \"Processor\" performance object.");
+  ASSERT_EQ(fake.sys.diagnostics.size(), 10u);
+  EXPECT_EQ(fake.sys.diagnostics.back(), "Unable to locate the \"Processor\" performance object.");
+  // The status tick went on behind the box.
+  ASSERT_EQ(titlesWhileOpen.size(), 10u);
+  EXPECT_EQ(titlesWhileOpen.front(), "Tavorix = 100 Mo");
+  EXPECT_EQ(titlesWhileOpen.back(), "Tavorix = 109 Mo");
+  EXPECT_TRUE(f.Timer3.enabled());
+
+  // Closed, the next failing tick shows its box again.
+  fake.advance(1000);
+  EXPECT_EQ(boxes(), 2u);
 }
 
 TEST_F(Triggers, IntervalZeroStopsRegularOptimisationAndFiveStartsItAgain) {
