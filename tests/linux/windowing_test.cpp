@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/linux/windowing.h"
+#include "qt_test_application.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ class IdleForm : public platform::FormListener {
   void nativeTrayCallback(std::uint32_t) override {}
   void nativeTrayRecreated() override {}
 };
-
-// One application for the whole run: Qt allows no second one in a process.
-QApplication& qtApplication() {
-  static int argc = 1;
-  static char name[] = "linux_tests";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> application = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  return *application;
-}
 
 class Windowing : public testing::Test {
  protected:
