@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end checks of the Linux program, each under an X server of its own that it stops again.
 # usage: program_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
-#   CHECK: no-display | hidden-window | close-button | signals | tray | screenshot (OUTPUT: a .png)
+#   CHECK: no-display | hidden-window | close-button | signals | tray | monitor
+#          | screenshot (OUTPUT: a .png)
 set -euo pipefail
 
 program=$1
@@ -9,6 +10,8 @@ close_window=$2
 check=$3
 output=${4:-}
 caption='CorvaneSoft - Tavorix 1.0'
+# Built beside the window closer.
+stand_in=$(dirname "$close_window")/session_stand_in
 
 work=$(mktemp -d /tmp/tavorix-e2e.XXXXXX)
 started=()
@@ -66,6 +69,19 @@ start_tray_host() {
   wait_for "trayer" xdotool search --classname '^panel$'
 }
 
+# A session bus of the test's own, with the stand-in's tray watcher and accessibility bus on it.
+start_session_services() {
+  dbus-daemon --session --nofork --address="unix:path=$work/bus" >/dev/null 2>&1 &
+  started+=($!)
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+  wait_for "the session bus" test -S "$work/bus"
+  "$stand_in" serve 2>"$work/stand-in" &
+  started+=($!)
+  wait_for "the stand-in" busctl --user status org.kde.StatusNotifierWatcher
+  # Qt exports the widgets on the accessibility bus only while something may read them.
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
 start_program() {
   "$program" >"$work/stdout" 2>"$work/stderr" &
   program_pid=$!
@@ -120,6 +136,30 @@ visible_popup() {
     grep -q "Absolute upper-left Y:  $Y\$" <<<"$info" && return 0
   done
   return 1
+}
+
+# The window's texts, the title and the tray tip, as a screen reader and a tray host see them.
+memory_line() { "$stand_in" texts | grep -E '^Free Physical Memory: [0-9,]+ / [0-9,]+ Mo$'; }
+cpu_line() { "$stand_in" texts | grep -E '^CPU usage: -?[0-9]+%$'; }
+cpu_figure() { cpu_line | sed -E 's/^CPU usage: (-?[0-9]+)%$/\1/'; }
+title() { xprop -id "$window" _NET_WM_ICON_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p'; }
+tip() { "$stand_in" tip; }
+is_tip() { [[ $(tip) == "$1" ]]; }
+available_mb() { awk '/^MemAvailable:/ {print int($2 / 1024)}' /proc/meminfo; }
+
+# The free figure against MemAvailable, a few times: other programs may move it in between.
+check_free_figure() {
+  local attempt line free available
+  for attempt in 1 2 3 4 5; do
+    line=$(memory_line)
+    available=$(available_mb)
+    free=${line#Free Physical Memory: }
+    free=${free%% /*}
+    free=${free//,/}
+    (((free - available) ** 2 <= 64 ** 2)) && return 0
+    sleep 0.7
+  done
+  fail "the free figure $free MB is not within 64 MB of MemAvailable, $available MB ($line)"
 }
 
 case $check in
@@ -191,6 +231,60 @@ case $check in
     wait_for "the menu opened by a right click" visible_popup
     xdotool key Escape
     wait_for "the menu to close" bash -c "$(declare -f visible_popup); program_pid=$program_pid; ! visible_popup"
+    kill -0 "$program_pid" || fail "the program ended"
+    ;;
+
+  monitor)
+    start_x
+    start_window_manager
+    start_session_services
+    started_at=$SECONDS
+    start_program
+    find_window
+    wait_for "the memory line" memory_line
+    check_free_figure
+    [[ $(title) =~ ^Tavorix\ =\ [0-9]+\ Mo$ ]] || fail "the title reads '$(title)'"
+    [[ $(tip) =~ ^Tavorix\ =\ [0-9]+\ Mo$ ]] || fail "the tip reads '$(tip)'"
+    until cpu_line >/dev/null; do
+      ((SECONDS - started_at <= 3)) || fail "no CPU line within 3 s"
+      sleep 0.1
+    done
+    sleep 1.2 # the first reading has no earlier sample to measure from
+    idle=$(cpu_figure)
+    ((idle >= 0 && idle <= 100)) || fail "the CPU line reads $idle %"
+
+    # One busy loop per processor, below everyone else's work on a shared machine.
+    for ((n = 0; n < $(nproc); n++)); do
+      nice -n 19 sh -c 'while :; do :; done' &
+      started+=($!)
+    done
+    busy=$idle
+    deadline=$((SECONDS + 8))
+    until ((busy > idle || busy >= 99)); do
+      ((SECONDS < deadline)) || fail "the CPU line stays at $busy % with every processor busy"
+      sleep 0.3
+      busy=$(cpu_figure)
+    done
+    ((busy <= 100)) || fail "the CPU line reads $busy %"
+    for ((n = 0; n < $(nproc); n++)); do
+      kill "${started[-1]}"
+      wait "${started[-1]}" 2>/dev/null || true
+      unset 'started[-1]'
+    done
+
+    # An alarm level above any free figure: the window shown from the tray, the level typed in.
+    "$stand_in" activate || fail "the tray item cannot be activated"
+    wait_for "the window shown from the tray" is_mapped "$window"
+    client=$(xwininfo -id "$window" -children | awk '/ 224x273\+0\+/ {print $1; exit}')
+    xdotool mousemove --window "$client" 173 125 click 1 # RAM3
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 9999999
+    wait_for "the tip after an alarm pass" is_tip "Optimizing..."
+    # A pass every second keeps it so: without one the next tick writes the free figure.
+    for ((n = 0; n < 12; n++)); do
+      [[ $(tip) == "Optimizing..." ]] || fail "the tip reads '$(tip)' between alarm passes"
+      sleep 0.25
+    done
     kill -0 "$program_pid" || fail "the program ended"
     ;;
 
