@@ -12,7 +12,9 @@ using HKey = std::uintptr_t;
 constexpr HKey kHkeyClassesRoot = 0x80000000;
 constexpr HKey kHkeyCurrentUser = 0x80000001;
 constexpr HKey kHkeyLocalMachine = 0x80000002;
+constexpr HKey kHkeyUsers = 0x80000003;
 constexpr HKey kHkeyPerformanceData = 0x80000004;
+constexpr HKey kHkeyCurrentConfig = 0x80000005;
 constexpr HKey kHkeyDynData = 0x80000006;
 
 constexpr long kErrorSuccess = 0;
@@ -26,6 +28,11 @@ constexpr std::uint32_t kRegSz = 1;
 constexpr std::uint32_t kRegBinary = 3;
 constexpr std::uint32_t kRegDword = 4;
 
+// A handle carries the access it was opened with: reading a value needs kKeyQueryValue, setting
+// or deleting one kKeySetValue, creating a key below it kKeyCreateSubKey.
+constexpr std::uint32_t kKeyQueryValue = 0x0001;
+constexpr std::uint32_t kKeySetValue = 0x0002;
+constexpr std::uint32_t kKeyCreateSubKey = 0x0004;
 constexpr std::uint32_t kKeyRead = 0x20019;
 constexpr std::uint32_t kKeyAllAccess = 0xF003F;
 

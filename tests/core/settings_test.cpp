@@ -115,7 +115,7 @@ class SettingsTest : public ::testing::Test {
     form->handle();
     fake.windows.menuBar().choose("&AutoLaunch");
   }
-  bool trayIconShown() const { return fake.trayArea.present; }
+  bool trayIconShown() const { return fake.trayArea.present(); }
   // The machine's part of the registry may be read but not written, as for a user who is not
   // elevated.
   void refuseMachineWrites() {

@@ -16,7 +16,7 @@ class TrayIcon : public ProgramFixture {
     return f;
   }
 
-  const platform::TrayIconRecord& shown() const { return fake.trayArea.shown; }
+  const platform::TrayIconRecord& shown() const { return fake.trayArea.shown(); }
   std::string tip() const { return shown().szTip; }
   // The picture the tray shows, through the icon handle in the record.
   const platform::Image& picture() const {
@@ -29,7 +29,7 @@ class TrayIcon : public ProgramFixture {
 
 TEST_F(TrayIcon, AddedLastAtStartWithTheApplicationIconAndTitle) {
   TForm1& f = start();
-  ASSERT_TRUE(fake.trayArea.present);
+  ASSERT_TRUE(fake.trayArea.present());
   ASSERT_EQ(fake.trayArea.calls.size(), 1u);
   EXPECT_EQ(fake.trayArea.calls[0].op, platform::TrayOp::Add);
   const platform::TrayIconRecord& record = shown();
@@ -157,9 +157,9 @@ TEST_F(TrayIcon, MenusReachTheSwitch) {
 TEST_F(TrayIcon, ANewNotificationAreaGetsTheIconAgainAsItStands) {
   TForm1& f = start();
   f.DisableClick(f.Disable);
-  fake.trayArea.present = false;  // the shell restarted
+  fake.trayArea.restartShell();
   fake.windows.form().listener->nativeTrayRecreated();
-  EXPECT_TRUE(fake.trayArea.present);
+  EXPECT_TRUE(fake.trayArea.present());
   EXPECT_EQ(fake.trayArea.calls.back().op, platform::TrayOp::Add);
   EXPECT_EQ(tip(), "Tavorix Disabled");
   EXPECT_EQ(picture(), tavorix::trayImage(33));
@@ -170,7 +170,7 @@ TEST_F(TrayIcon, ANewNotificationAreaAfterTheCloseStaysEmpty) {
   fake.windows.form().listener->nativeCloseRequested();
   // The loop may still dispatch between the close and the end of the program.
   fake.windows.form().listener->nativeTrayRecreated();
-  EXPECT_FALSE(fake.trayArea.present);
+  EXPECT_FALSE(fake.trayArea.present());
   EXPECT_EQ(fake.trayArea.calls.back().op, platform::TrayOp::Delete);
 }
 
@@ -232,7 +232,7 @@ TEST_F(TrayIcon, WithoutAHostThatDrawsMenusOnlyThePopupShowsThem) {
 TEST_F(TrayIcon, ClosingRemovesTheIcon) {
   start();
   fake.windows.form().listener->nativeCloseRequested();
-  EXPECT_FALSE(fake.trayArea.present);
+  EXPECT_FALSE(fake.trayArea.present());
   EXPECT_EQ(fake.trayArea.calls.back().op, platform::TrayOp::Delete);
 }
 

@@ -30,7 +30,7 @@ class FakePlatform : public platform::Platform {
 
   FakeEventLoop eventLoop;
   FakeWindowing windows;
-  FakeTray trayArea;
+  FakeTray trayArea{windows};
   FakeMemoryInfo memoryInfo;
   FakeVirtualMemory vm;
   FakeRegistry reg;

@@ -1,37 +1,28 @@
-// Fake registry: an in-memory tree of keys and typed values under each root, keys that may be
-// made unwritable, and a scripted performance data source.
+// Fake registry: the common registry model in memory, with values set and inspected by the test,
+// keys that may be made unwritable, and a scripted performance data source.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/common/registry_model.h"
 
 namespace fake {
 
-class FakeRegistry : public platform::Registry {
+class FakeRegistry : public platform::common::RegistryModel {
  public:
-  struct Value {
-    std::uint32_t type = platform::kRegNone;
-    std::vector<std::uint8_t> data;
-  };
+  using Value = platform::common::HiveValue;
 
-  long createKey(platform::HKey parent, const std::string& subKey, std::uint32_t access,
-                 platform::HKey& result) override;
-  long openKey(platform::HKey parent, const std::string& subKey, std::uint32_t access,
-               platform::HKey& result) override;
   long queryValue(platform::HKey key, const std::string& name, std::uint32_t* type,
                   std::uint8_t* data, std::uint32_t* size) override;
   long setValue(platform::HKey key, const std::string& name, std::uint32_t type,
                 const std::uint8_t* data, std::uint32_t size) override;
   long deleteValue(platform::HKey key, const std::string& name) override;
-  long closeKey(platform::HKey key) override;
 
-  // Paths are "ROOT\\sub\\key" with the root's number in hex, e.g. path(kHkeyLocalMachine, "A\\B").
+  // A key's lower-case full path as the model holds it, e.g. path(kHkeyLocalMachine, "A\\B").
   static std::string path(platform::HKey root, const std::string& subKey);
   bool keyExists(platform::HKey root, const std::string& subKey) const;
   void setDword(platform::HKey root, const std::string& subKey, const std::string& name,
@@ -39,7 +30,8 @@ class FakeRegistry : public platform::Registry {
   void setRaw(platform::HKey root, const std::string& subKey, const std::string& name,
               std::uint32_t type, std::vector<std::uint8_t> data);
   const Value* value(platform::HKey root, const std::string& subKey, const std::string& name) const;
-  // Keys below which creating, or opening with more than read access, is refused.
+  // Keys (full paths, any case) below which no handle with more than read access is granted and
+  // no value is written, even through a handle opened before: creating or writing is refused.
   std::set<std::string> readOnlyKeys;
 
   // Answers a query of HKEY_PERFORMANCE_DATA: the block for that value name.
@@ -54,19 +46,14 @@ class FakeRegistry : public platform::Registry {
 
   // Every value read, as "path:name", in order.
   std::vector<std::string> reads;
-  std::size_t openHandles() const { return handles_.size(); }
+
+ protected:
+  platform::common::Hive& hive() override { return hive_; }
+  bool grants(const std::string& lowerPath, std::uint32_t access) const override;
 
  private:
-  struct Handle {
-    std::string path;
-    std::uint32_t access = 0;
-  };
-  long resolve(platform::HKey parent, const std::string& subKey, std::string& full) const;
-  bool writable(const std::string& full) const;
-
-  std::map<std::string, std::map<std::string, Value>> keys_;
-  std::map<platform::HKey, Handle> handles_;
-  platform::HKey nextHandle_ = 0x1000;
+  bool locked(const std::string& lowerPath) const;
+  platform::common::Hive hive_;
 };
 
 }  // namespace fake

@@ -1,9 +1,13 @@
-// Fake tray: keeps the icon that an add or modify would show, and the menu a host draws.
+// Fake tray: the icon table over the fake windows and icons, and the menu a host draws.
 #include "platform/fake/tray.h"
 
 #include <stdexcept>
 
 namespace fake {
+
+FakeTray::FakeTray(const FakeWindowing& windows)
+    : table_([&windows](platform::NativeHandle window) { return windows.isWindow(window); },
+             [&windows](platform::NativeHandle icon) { return windows.isIcon(icon); }) {}
 
 FakeTray::~FakeTray() {
   if (iconMenu_ != nullptr) iconMenu_->tray = nullptr;
@@ -12,27 +16,16 @@ FakeTray::~FakeTray() {
 bool FakeTray::notify(platform::TrayOp op, const platform::TrayIconRecord& record) {
   calls.push_back({op, record});
   if (refuse) return false;
-  switch (op) {
-    case platform::TrayOp::Add:
-      if (present) return false;
-      present = true;
-      shown = record;
-      return true;
-    case platform::TrayOp::Modify:
-      if (!present) return false;
-      shown = record;
-      return true;
-    case platform::TrayOp::Delete:
-      if (!present) return false;
-      present = false;
-      return true;
-  }
-  return false;
+  return table_.notify(op, record);
 }
 
-}  // namespace fake
-
-namespace fake {
+const platform::TrayIconRecord& FakeTray::shown() const {
+  if (table_.icons().size() != 1) {
+    throw std::logic_error("the notification area holds " +
+                           std::to_string(table_.icons().size()) + " icons, not one");
+  }
+  return table_.icons().begin()->second;
+}
 
 std::unique_ptr<platform::MenuPeer> FakeTray::createIconMenu(
     platform::NativeHandle window, std::uint32_t id,

@@ -1,8 +1,10 @@
-// Fake tray: records every request and what the icon shows.
+// Fake tray: the common icon table, with every request recorded, a shell that can be made to
+// refuse or to restart, and the menu a host draws.
 #pragma once
 
 #include <vector>
 
+#include "platform/common/tray_icons.h"
 #include "platform/fake/windowing.h"
 #include "platform/tray.h"
 
@@ -15,6 +17,7 @@ class FakeTray : public platform::Tray {
     platform::TrayIconRecord record;
   };
 
+  explicit FakeTray(const FakeWindowing& windows);
   ~FakeTray() override;
 
   bool notify(platform::TrayOp op, const platform::TrayIconRecord& record) override;
@@ -23,13 +26,19 @@ class FakeTray : public platform::Tray {
       platform::NativeHandle window, std::uint32_t id,
       const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
 
+  // Whether an icon is in the notification area.
+  bool present() const { return !table_.icons().empty(); }
+  // The one icon as the shell shows it; throws std::logic_error unless exactly one is there.
+  const platform::TrayIconRecord& shown() const;
+  const platform::common::TrayIconTable& table() const { return table_; }
+  // The shell restarted: its new notification area holds no icon.
+  void restartShell() { table_.clear(); }
+
   // The menu the host draws, while it lives; the host chooses its items with choose().
   FakeMenu& iconMenu();
   bool hasIconMenu() const { return iconMenu_ != nullptr; }
 
   std::vector<Call> calls;
-  bool present = false;  // an icon is in the notification area
-  platform::TrayIconRecord shown;
   bool refuse = false;      // the shell refuses every request
   bool drawsMenus = false;  // a host that draws icon menus, as StatusNotifierItem hosts do
   platform::NativeHandle iconMenuWindow = nullptr;
@@ -37,6 +46,7 @@ class FakeTray : public platform::Tray {
 
  private:
   friend struct FakeMenu;
+  platform::common::TrayIconTable table_;
   FakeMenu* iconMenu_ = nullptr;
 };
 

@@ -57,6 +57,14 @@ FakeForm::~FakeForm() {
   if (owner != nullptr && owner->form_ == this) owner->form_ = nullptr;
 }
 
+FakeIcon::~FakeIcon() {
+  if (owner != nullptr) owner->icons_.erase(handle());
+}
+
+bool FakeWindowing::isWindow(platform::NativeHandle handle) const {
+  return form_ != nullptr && form_->handle() == handle;
+}
+
 FakeMenu::~FakeMenu() {
   if (tray != nullptr && tray->iconMenu_ == this) tray->iconMenu_ = nullptr;
   if (owner == nullptr) return;
@@ -158,7 +166,9 @@ std::unique_ptr<platform::MenuPeer> FakeWindowing::createPopupMenu(
 
 std::unique_ptr<platform::IconPeer> FakeWindowing::createIcon(const platform::Image& image) {
   auto icon = std::make_unique<FakeIcon>();
+  icon->owner = this;
   icon->image = image;
+  icons_.insert(icon->handle());
   return icon;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct FakeMenu : platform::MenuPeer {
 };
 
 struct FakeIcon : platform::IconPeer {
+  ~FakeIcon() override;
+  FakeWindowing* owner = nullptr;
   platform::Image image;
   platform::NativeHandle handle() const override { return const_cast<FakeIcon*>(this); }
 };
@@ -118,6 +121,9 @@ class FakeWindowing : public platform::Windowing {
   bool hasForm() const { return form_ != nullptr; }
   FakeMenu& menuBar();
   FakeMenu& popupMenu();
+  // Whether the handle is that of a live form, or of a live icon.
+  bool isWindow(platform::NativeHandle handle) const;
+  bool isIcon(platform::NativeHandle handle) const { return icons_.contains(handle); }
 
   std::string applicationTitle;
   int hintHidePause = 0;
@@ -133,10 +139,12 @@ class FakeWindowing : public platform::Windowing {
   friend struct FakeControl;
   friend struct FakeForm;
   friend struct FakeMenu;
+  friend struct FakeIcon;
   std::map<std::string, FakeControl*> controls_;
   FakeForm* form_ = nullptr;
   FakeMenu* menuBar_ = nullptr;
   FakeMenu* popupMenu_ = nullptr;
+  std::set<platform::NativeHandle> icons_;
 };
 
 }  // namespace fake

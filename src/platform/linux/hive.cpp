@@ -206,15 +206,6 @@ bool validKeyPath(std::string_view path) {
   }
 }
 
-// Adds the key and the keys above it that are missing; the existing spelling is kept.
-HiveKey& addKey(Hive& hive, const std::string& path) {
-  for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
-    const std::string above = path.substr(0, at);
-    hive.keys.try_emplace(lowerAscii(above), HiveKey{above, {}});
-  }
-  return hive.keys.try_emplace(lowerAscii(path), HiveKey{path, {}}).first->second;
-}
-
 [[noreturn]] void failFile(const std::string& what, const std::string& path) {
   throw std::runtime_error("cannot " + what + " " + path + ": " + std::strerror(errno));
 }
@@ -227,14 +218,6 @@ void makeFolders(const std::string& path) {
 }
 
 }  // namespace
-
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return out;
-}
 
 std::string formatHive(const Hive& hive) {
   std::string text(kHeader);
@@ -270,7 +253,7 @@ Hive parseHive(std::string_view text) {
       const std::string path(line.substr(1, line.size() - 2));
       if (!validKeyPath(path)) reader.fail("bad key path");
       if (!seen.insert(lowerAscii(path)).second) reader.fail("key given twice");
-      current = &addKey(hive, path);
+      current = &platform::common::addKey(hive, path);
       continue;
     }
     if (current == nullptr) reader.fail("value outside a key");

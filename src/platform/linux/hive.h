@@ -1,32 +1,18 @@
-// The registry's keys and typed values, as held in memory and as written in the hive file.
+// The registry's keys and typed values as written in the hive file.
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/common/hive.h"
 
 namespace linuxqt {
 
-struct HiveValue {
-  std::string name;  // as first written
-  std::uint32_t type = 0;
-  std::vector<std::uint8_t> data;
-};
-
-struct HiveKey {
-  std::string path;                         // "HKEY_LOCAL_MACHINE\\Software\\...", as first created
-  std::map<std::string, HiveValue> values;  // by lower-case name
-};
-
-// Keys by lower-case full path; names compare without regard to ASCII case, as Windows does.
-struct Hive {
-  std::map<std::string, HiveKey> keys;
-};
-
-std::string lowerAscii(std::string_view text);
+using platform::common::Hive;
+using platform::common::HiveKey;
+using platform::common::HiveValue;
+using platform::common::lowerAscii;
 
 class HiveFormatError : public std::runtime_error {
  public:

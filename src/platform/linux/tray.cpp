@@ -60,51 +60,45 @@ std::uint32_t mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
   return 0;
 }
 
+LinuxTray::LinuxTray(LinuxWindowing& windowing)
+    : windowing_(windowing),
+      table_([this](platform::NativeHandle window) {
+               return windowing_.formListener(window) != nullptr;
+             },
+             [this](platform::NativeHandle icon) { return windowing_.icon(icon) != nullptr; }) {}
+
 bool LinuxTray::notify(platform::TrayOp op, const platform::TrayIconRecord& record) {
+  if (!table_.notify(op, record)) return false;
   const Key key{record.hWnd, record.uID};
-  auto it = icons_.find(key);
-  switch (op) {
-    case platform::TrayOp::Add: {
-      if (it != icons_.end() || windowing_.formListener(record.hWnd) == nullptr) return false;
-      // Asked before Qt makes its first icon and settles on the protocol, so that both agree.
-      hostDrawsMenus();
-      Entry entry;
-      entry.icon.reset(new QSystemTrayIcon);
-      if (!apply(record, entry)) return false;
-      // Before the icon shows: the host reads the menu's place when the icon registers.
-      if (auto menu = menus_.find(key); menu != menus_.end() && menu->second) {
-        entry.icon->setContextMenu(menu->second);
-      }
-      QObject::connect(
-          entry.icon.get(), &QSystemTrayIcon::activated,
-          [this, key](QSystemTrayIcon::ActivationReason reason) { activated(key, reason); });
-      entry.icon->show();
-      icons_.emplace(key, std::move(entry));
-      return true;
-    }
-    case platform::TrayOp::Modify:
-      return it != icons_.end() && apply(record, it->second);
-    case platform::TrayOp::Delete:
-      if (it == icons_.end()) return false;
-      icons_.erase(it);
-      return true;
+  const platform::TrayIconRecord* shown = table_.find(key);
+  if (shown == nullptr) {
+    icons_.erase(key);
+    return true;
   }
-  return false;
+  Icon& icon = icons_[key];
+  if (icon) {
+    show(*shown, *icon);
+    return true;
+  }
+  // Asked before Qt makes its first icon and settles on the protocol, so that both agree.
+  hostDrawsMenus();
+  icon.reset(new QSystemTrayIcon);
+  show(*shown, *icon);
+  // Before the icon shows: the host reads the menu's place when the icon registers.
+  if (auto menu = menus_.find(key); menu != menus_.end() && menu->second) {
+    icon->setContextMenu(menu->second);
+  }
+  QObject::connect(
+      icon.get(), &QSystemTrayIcon::activated,
+      [this, key](QSystemTrayIcon::ActivationReason reason) { activated(key, reason); });
+  icon->show();
+  return true;
 }
 
-bool LinuxTray::apply(const platform::TrayIconRecord& record, Entry& entry) {
-  if ((record.uFlags & platform::kTrayFlagIcon) != 0) {
-    const QIcon* icon = windowing_.icon(record.hIcon);
-    if (icon == nullptr) return false;
-    entry.icon->setIcon(*icon);
-  }
-  if ((record.uFlags & platform::kTrayFlagTip) != 0) {
-    const std::size_t length = strnlen(record.szTip, sizeof record.szTip);
-    if (length == sizeof record.szTip) return false;  // not terminated
-    entry.icon->setToolTip(QString::fromUtf8(record.szTip, static_cast<qsizetype>(length)));
-  }
-  if ((record.uFlags & platform::kTrayFlagMessage) != 0) entry.reportsClicks = true;
-  return true;
+void LinuxTray::show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon) {
+  if (const QIcon* image = windowing_.icon(shown.hIcon)) icon.setIcon(*image);
+  const std::size_t length = strnlen(shown.szTip, sizeof shown.szTip);
+  icon.setToolTip(QString::fromUtf8(shown.szTip, static_cast<qsizetype>(length)));
 }
 
 void LinuxTray::activated(Key key, QSystemTrayIcon::ActivationReason reason) {
@@ -112,10 +106,10 @@ void LinuxTray::activated(Key key, QSystemTrayIcon::ActivationReason reason) {
   if (it == icons_.end()) return;
   // A host's Activate or ContextMenu call is answered first: a handler may open a modal box.
   QMetaObject::invokeMethod(
-      it->second.icon.get(),
+      it->second.get(),
       [this, key, reason] {
-        auto entry = icons_.find(key);
-        if (entry == icons_.end() || !entry->second.reportsClicks) return;
+        const platform::TrayIconRecord* shown = table_.find(key);
+        if (shown == nullptr || (shown->uFlags & platform::kTrayFlagMessage) == 0) return;
         const std::uint32_t message = mouseMessageFor(reason);
         platform::FormListener* form = windowing_.formListener(key.first);
         if (message != 0 && form != nullptr) form->nativeTrayCallback(message);
@@ -138,14 +132,14 @@ std::unique_ptr<platform::MenuPeer> LinuxTray::createIconMenu(
   QMenu* menu = nullptr;
   auto peer = std::make_unique<IconMenuPeer>(*this, key, makeHostDrawnMenu(items, listener, menu));
   menus_[key] = menu;
-  if (auto icon = icons_.find(key); icon != icons_.end()) icon->second.icon->setContextMenu(menu);
+  if (auto icon = icons_.find(key); icon != icons_.end()) icon->second->setContextMenu(menu);
   return peer;
 }
 
 void LinuxTray::forgetMenu(Key key) {
   menus_.erase(key);
   if (auto icon = icons_.find(key); icon != icons_.end())
-    icon->second.icon->setContextMenu(nullptr);
+    icon->second->setContextMenu(nullptr);
 }
 
 }  // namespace linuxqt

@@ -1,4 +1,4 @@
-// The notification-area icon on QSystemTrayIcon, with the shell's add/modify/delete semantics.
+// The notification-area icon on QSystemTrayIcon: the common icon table, shown through Qt.
 #pragma once
 
 #include <QMenu>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/common/tray_icons.h"
 #include "platform/tray.h"
 
 namespace linuxqt {
@@ -17,14 +18,14 @@ class LinuxWindowing;
 
 class LinuxTray : public platform::Tray {
  public:
-  explicit LinuxTray(LinuxWindowing& windowing) : windowing_(windowing) {}
+  explicit LinuxTray(LinuxWindowing& windowing);
   bool notify(platform::TrayOp op, const platform::TrayIconRecord& record) override;
   bool hostDrawsMenus() override;
   std::unique_ptr<platform::MenuPeer> createIconMenu(
       platform::NativeHandle window, std::uint32_t id,
       const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
 
-  using Key = std::pair<platform::NativeHandle, std::uint32_t>;
+  using Key = platform::common::TrayIconTable::Key;
   // The icon menu's peer tells when it goes.
   void forgetMenu(Key key);
 
@@ -33,16 +34,15 @@ class LinuxTray : public platform::Tray {
   struct DeleteLater {
     void operator()(QSystemTrayIcon* icon) const;
   };
-  struct Entry {
-    std::unique_ptr<QSystemTrayIcon, DeleteLater> icon;
-    bool reportsClicks = false;
-  };
+  using Icon = std::unique_ptr<QSystemTrayIcon, DeleteLater>;
 
-  bool apply(const platform::TrayIconRecord& record, Entry& entry);
+  // Shows the icon as the table holds it.
+  void show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon);
   void activated(Key key, QSystemTrayIcon::ActivationReason reason);
 
   LinuxWindowing& windowing_;
-  std::map<Key, Entry> icons_;
+  platform::common::TrayIconTable table_;
+  std::map<Key, Icon> icons_;
   std::map<Key, QPointer<QMenu>> menus_;  // the menus the host draws, by icon
   std::optional<bool> hostDrawsMenus_;
 };

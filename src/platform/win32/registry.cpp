@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/common/hive.h"
 #include "platform/win32/performance_data.h"
 
 namespace win32 {
@@ -26,10 +27,6 @@ HKEY nativeKey(platform::HKey key) {
     default:
       return reinterpret_cast<HKEY>(key);
   }
-}
-
-bool isRoot(platform::HKey key) {
-  return key >= 0x80000000 && key <= 0x80000006;
 }
 
 }  // namespace
@@ -76,7 +73,7 @@ long Win32Registry::deleteValue(platform::HKey key, const std::string& name) {
 
 long Win32Registry::closeKey(platform::HKey key) {
   // The roots are not ours to close.
-  if (isRoot(key)) return ERROR_SUCCESS;
+  if (platform::common::isRootKey(key)) return ERROR_SUCCESS;
   return RegCloseKey(nativeKey(key));
 }
 

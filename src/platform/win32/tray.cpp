@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/common/tray_icons.h"
+
 namespace win32 {
 
 namespace {
@@ -40,6 +42,8 @@ DWORD operationOf(platform::TrayOp op) {
 }  // namespace
 
 bool Win32Tray::notify(platform::TrayOp op, const platform::TrayIconRecord& record) {
+  const bool windowExists = IsWindow(static_cast<HWND>(record.hWnd)) != FALSE;
+  if (!platform::common::trayRequestIsWellFormed(op, record, windowExists)) return false;
   if ((op == platform::TrayOp::Add || op == platform::TrayOp::Modify) &&
       (record.uFlags & platform::kTrayFlagMessage) != 0) {
     callbackMessage = record.uCallbackMessage;
@@ -48,7 +52,6 @@ bool Win32Tray::notify(platform::TrayOp op, const platform::TrayIconRecord& reco
   NOTIFYICONDATAA data;
   std::memset(&data, 0, sizeof data);
   std::memcpy(&data, &record, sizeof record);
-  data.szTip[sizeof record.szTip - 1] = '\0';
   return Shell_NotifyIconA(operationOf(op), &data) != FALSE;
 }
 

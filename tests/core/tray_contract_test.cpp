@@ -1,0 +1,16 @@
+// The fake notification area held to the tray contract.
+#include "contract/tray_contract.h"
+
+#include "platform/fake/fake_platform.h"
+
+namespace contract {
+
+struct FakeTrayBackend {
+  platform::Windowing& windowing() { return fake.windowing(); }
+  platform::Tray& tray() { return fake.tray(); }
+  fake::FakePlatform fake;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(FakeContract, TrayContract, FakeTrayBackend);
+
+}  // namespace contract

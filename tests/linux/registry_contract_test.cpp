@@ -1,0 +1,30 @@
+// The hive-file registry held to the registry contract, on a hive of its own.
+#include "contract/registry_contract.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/linux/registry.h"
+
+namespace contract {
+
+class LinuxRegistryBackend {
+ public:
+  LinuxRegistryBackend() {
+    char pattern[] = "/tmp/tavorix-contract-XXXXXX";
+    folder_ = ::mkdtemp(pattern);
+    registry_ = std::make_unique<linuxqt::LinuxRegistry>(folder_ + "/registry.reg");
+  }
+  ~LinuxRegistryBackend() { std::filesystem::remove_all(folder_); }
+  platform::Registry& registry() { return *registry_; }
+
+ private:
+  std::string folder_;
+  std::unique_ptr<linuxqt::LinuxRegistry> registry_;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(LinuxContract, RegistryContract, LinuxRegistryBackend);
+
+}  // namespace contract
