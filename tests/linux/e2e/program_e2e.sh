@@ -147,19 +147,26 @@ tip() { "$stand_in" tip; }
 is_tip() { [[ $(tip) == "$1" ]]; }
 available_mb() { awk '/^MemAvailable:/ {print int($2 / 1024)}' /proc/meminfo; }
 
-# The free figure against MemAvailable, a few times: other programs may move it in between.
+# The free figure against MemAvailable in the second it was taken: the figures of the last
+# second, read every 0.1 s, bracket it. Tried a few times, as other programs move it meanwhile.
 check_free_figure() {
-  local attempt line free available
+  local attempt n line free available low high
   for attempt in 1 2 3 4 5; do
+    low=$(available_mb)
+    high=$low
+    for ((n = 0; n < 12; n++)); do
+      sleep 0.1
+      available=$(available_mb)
+      ((available < low)) && low=$available
+      ((available > high)) && high=$available
+    done
     line=$(memory_line)
-    available=$(available_mb)
     free=${line#Free Physical Memory: }
     free=${free%% /*}
     free=${free//,/}
-    (((free - available) ** 2 <= 64 ** 2)) && return 0
-    sleep 0.7
+    ((free >= low - 64 && free <= high + 64)) && return 0
   done
-  fail "the free figure $free MB is not within 64 MB of MemAvailable, $available MB ($line)"
+  fail "the free figure $free MB is not within 64 MB of MemAvailable, $low to $high MB ($line)"
 }
 
 case $check in
