@@ -44,9 +44,9 @@ class Triggers : public ProgramFixture {
     return application->title() == kOptimizing;
   }
 
-  std::string tip() const { return fake.trayArea.shown.szTip; }
+  std::string tip() const { return fake.trayArea.shown().szTip; }
   const platform::Image& trayPicture() const {
-    return static_cast<const fake::FakeIcon*>(fake.trayArea.shown.hIcon)->image;
+    return static_cast<const fake::FakeIcon*>(fake.trayArea.shown().hIcon)->image;
   }
   std::size_t boxes() const { return fake.windows.messageBoxes.size(); }
 };
