@@ -15,7 +15,8 @@ class LinuxRegistryBackend {
   LinuxRegistryBackend() {
     char pattern[] = "/tmp/tavorix-contract-XXXXXX";
     folder_ = ::mkdtemp(pattern);
-    registry_ = std::make_unique<linuxqt::LinuxRegistry>(folder_ + "/registry.reg");
+    registry_ = std::make_unique<linuxqt::LinuxRegistry>(folder_ + "/registry.reg",
+                                                         folder_ + "/autostart/tavorix.desktop");
   }
   ~LinuxRegistryBackend() { std::filesystem::remove_all(folder_); }
   platform::Registry& registry() { return *registry_; }

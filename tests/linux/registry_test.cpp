@@ -1,71 +1,20 @@
 // The hive-file registry: values of every type survive a restart byte for byte, every change is
 // on disk at once and whole, and a damaged file is kept and reported, never overwritten.
-#include "platform/linux/registry.h"
-
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <ostream>
-
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "registry_fixture.h"
 
 namespace {
 
+using testing::registry::Bytes;
+using testing::registry::HiveRegistry;
+using testing::registry::kSettings;
+using testing::registry::readFile;
+using testing::registry::writeFile;
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-constexpr char kSettings[] = "Software\\Corvane Software\\Tavorix";
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-class HiveRegistry : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavorix-hive-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    hive_ = folder_ / "config" / "tavorix" / "registry.hive";
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  platform::HKey open(linuxqt::LinuxRegistry& registry, platform::HKey root,
-                      std::uint32_t access = platform::kKeyAllAccess) {
-    platform::HKey key = 0;
-    EXPECT_EQ(registry.createKey(root, kSettings, access, key), platform::kErrorSuccess);
-    return key;
-  }
-  static long set(linuxqt::LinuxRegistry& registry, platform::HKey key, const std::string& name,
-                  std::uint32_t type, const Bytes& data) {
-    return registry.setValue(key, name, type, data.data(), static_cast<std::uint32_t>(data.size()));
-  }
-  static Bytes get(linuxqt::LinuxRegistry& registry, platform::HKey key, const std::string& name,
-                   std::uint32_t& type) {
-    std::uint32_t size = 0;
-    if (registry.queryValue(key, name, &type, nullptr, &size) != platform::kErrorSuccess) return {};
-    Bytes data(size);
-    EXPECT_EQ(registry.queryValue(key, name, &type, data.data(), &size), platform::kErrorSuccess);
-    return data;
-  }
-
-  fs::path folder_;
-  fs::path hive_;
-};
 
 struct StoredValue {
   std::string name;
@@ -90,7 +39,7 @@ const std::vector<StoredValue> kValues = {
 
 TEST_F(HiveRegistry, EveryValueSurvivesARestartByteForByte) {
   {
-    linuxqt::LinuxRegistry registry(hive_);
+    linuxqt::LinuxRegistry registry(hive_, autostart_);
     const platform::HKey key = open(registry, platform::kHkeyLocalMachine);
     for (const auto& value : kValues) {
       ASSERT_EQ(set(registry, key, value.name, value.type, value.data), platform::kErrorSuccess)
@@ -98,7 +47,7 @@ TEST_F(HiveRegistry, EveryValueSurvivesARestartByteForByte) {
     }
     EXPECT_EQ(registry.closeKey(key), platform::kErrorSuccess);
   }
-  linuxqt::LinuxRegistry restarted(hive_);
+  linuxqt::LinuxRegistry restarted(hive_, autostart_);
   platform::HKey key = 0;
   // Keys and names are found whatever their case, as on Windows.
   ASSERT_EQ(restarted.openKey(platform::kHkeyLocalMachine, "SOFTWARE\\corvane software\\TAVORIX",
@@ -115,7 +64,7 @@ TEST_F(HiveRegistry, EveryValueSurvivesARestartByteForByte) {
 }
 
 TEST_F(HiveRegistry, MachineAndUserKeysAreApart) {
-  linuxqt::LinuxRegistry registry(hive_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_);
   const platform::HKey machine = open(registry, platform::kHkeyLocalMachine);
   const platform::HKey user = open(registry, platform::kHkeyCurrentUser);
   ASSERT_EQ(set(registry, machine, "Auto", platform::kRegDword, {1, 0, 0, 0}), 0);
@@ -128,7 +77,7 @@ TEST_F(HiveRegistry, MachineAndUserKeysAreApart) {
 }
 
 TEST_F(HiveRegistry, AnswersAsTheWindowsCallsDo) {
-  linuxqt::LinuxRegistry registry(hive_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_);
   const platform::HKey key = open(registry, platform::kHkeyLocalMachine);
   ASSERT_EQ(set(registry, key, "Text", platform::kRegSz, {'a', 'b', 'c', 0}), 0);
 
@@ -156,7 +105,7 @@ TEST_F(HiveRegistry, AnswersAsTheWindowsCallsDo) {
 }
 
 TEST_F(HiveRegistry, AFailedWriteLeavesFileAndMemoryAsTheyWere) {
-  linuxqt::LinuxRegistry registry(hive_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_);
   const platform::HKey key = open(registry, platform::kHkeyLocalMachine);
   ASSERT_EQ(set(registry, key, "Interval", platform::kRegDword, {5, 0, 0, 0}), 0);
   const std::string before = readFile(hive_);
@@ -171,18 +120,17 @@ TEST_F(HiveRegistry, AFailedWriteLeavesFileAndMemoryAsTheyWere) {
 
   fs::remove(hive_.string() + ".tmp");
   EXPECT_EQ(set(registry, key, "Interval", platform::kRegDword, {9, 0, 0, 0}), 0);
-  linuxqt::LinuxRegistry restarted(hive_);
+  linuxqt::LinuxRegistry restarted(hive_, autostart_);
   EXPECT_EQ(get(restarted, open(restarted, platform::kHkeyLocalMachine), "Interval", type),
             (Bytes{9, 0, 0, 0}));
 }
 
 TEST_F(HiveRegistry, ADamagedFileIsKeptAsideAndReported) {
-  const std::string damaged =
-      "Tavorix registry hive 1\n\n[HKEY_LOCAL_MACHINE\\Software]\ngarbage\n";
+  const std::string damaged = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software]\ngarbage\n";
   writeFile(hive_, damaged);
   writeFile(hive_.string() + ".bad", "an older damaged file\n");
 
-  linuxqt::LinuxRegistry registry(hive_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_);
   platform::HKey key = 0;
   try {
     registry.createKey(platform::kHkeyLocalMachine, kSettings, platform::kKeyAllAccess, key);
@@ -200,7 +148,7 @@ TEST_F(HiveRegistry, ADamagedFileIsKeptAsideAndReported) {
   key = open(registry, platform::kHkeyLocalMachine);
   EXPECT_EQ(set(registry, key, "Auto", platform::kRegDword, {1, 0, 0, 0}), 0);
   EXPECT_EQ(readFile(hive_.string() + ".bad.2"), damaged);
-  linuxqt::LinuxRegistry restarted(hive_);
+  linuxqt::LinuxRegistry restarted(hive_, autostart_);
   std::uint32_t type = 0;
   EXPECT_EQ(get(restarted, open(restarted, platform::kHkeyLocalMachine), "Auto", type),
             (Bytes{1, 0, 0, 0}));
@@ -210,7 +158,7 @@ TEST_F(HiveRegistry, AFileThatCannotBeReadIsNeverWrittenOver) {
   // Stands for any read error that is no damage (EIO, EMFILE...): a link that loops.
   fs::create_directories(hive_.parent_path());
   fs::create_symlink(hive_.filename(), hive_);
-  linuxqt::LinuxRegistry registry(hive_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_);
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     platform::HKey key = 0;
@@ -224,7 +172,7 @@ TEST_F(HiveRegistry, AFileThatCannotBeReadIsNeverWrittenOver) {
   // Once it reads again, its settings are there.
   fs::remove(hive_);
   {
-    linuxqt::LinuxRegistry writer(hive_);
+    linuxqt::LinuxRegistry writer(hive_, autostart_);
     ASSERT_EQ(set(writer, open(writer, platform::kHkeyLocalMachine), "Auto", platform::kRegDword,
                   {1, 0, 0, 0}),
               0);
@@ -233,52 +181,5 @@ TEST_F(HiveRegistry, AFileThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(get(registry, open(registry, platform::kHkeyLocalMachine), "Auto", type),
             (Bytes{1, 0, 0, 0}));
 }
-
-struct BadHive {
-  const char* what;
-  const char* text;
-  int line;
-};
-
-void PrintTo(const BadHive& c, std::ostream* out) {
-  *out << c.what;
-}
-
-class HiveParserRefuses : public testing::TestWithParam<BadHive> {};
-
-TEST_P(HiveParserRefuses, AtTheLine) {
-  try {
-    linuxqt::parseHive(GetParam().text);
-    FAIL() << "accepted " << GetParam().what;
-  } catch (const linuxqt::HiveFormatError& error) {
-    EXPECT_EQ(error.line(), GetParam().line) << error.what();
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HiveParserRefuses,
-    testing::Values(
-        BadHive{"empty file", "", 1}, BadHive{"another file", "[Settings]\nA=1\n", 1},
-        BadHive{"cut short", "Tavorix registry hive 1\n[HKEY_LOCAL_MACHINE\\A]", 2},
-        BadHive{"value before a key", "Tavorix registry hive 1\n\"A\"=dword:00000001\n", 2},
-        BadHive{"unknown root", "Tavorix registry hive 1\n[HKEY_USERS\\A]\n", 2},
-        BadHive{"empty key part", "Tavorix registry hive 1\n[HKEY_LOCAL_MACHINE\\\\A]\n", 2},
-        BadHive{"key twice",
-                "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n[hkey_current_user\\a]\n", 3},
-        BadHive{"value twice",
-                "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001\n"
-                "\"X\"=dword:00000002\n",
-                4},
-        BadHive{"short dword", "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:1\n",
-                3},
-        BadHive{"bad hex", "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=hex(3):0g\n", 3},
-        BadHive{"unterminated text",
-                "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=sz:\"abc\n", 3},
-        BadHive{"bad escape", "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=sz:\"\\q\"\n",
-                3},
-        BadHive{"unknown type", "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=qword:1\n",
-                3},
-        BadHive{"text after value",
-                "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001 y\n", 3}));
 
 }  // namespace

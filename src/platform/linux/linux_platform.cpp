@@ -11,8 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/linux/autostart_entry.h"
 #include "platform/linux/event_loop.h"
-#include "platform/linux/hive.h"
+#include "platform/linux/hive_file.h"
 #include "platform/linux/memory_info.h"
 #include "platform/linux/registry.h"
 #include "platform/linux/session.h"
@@ -98,7 +99,7 @@ class LinuxPlatform : public platform::Platform {
   LinuxPlatform()
       : application_(startQt()),
         tray_(windowing_),
-        registry_(defaultHivePath()),
+        registry_(defaultHivePath(), defaultAutostartPath()),
         session_(windowing_, loop_) {}
 
   platform::EventLoop& loop() override { return loop_; }

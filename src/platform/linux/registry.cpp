@@ -1,10 +1,76 @@
-// Registry on the hive file, written whole on every change, and the performance data; the 9x
-// statistics of HKEY_DYN_DATA do not exist here.
+// Registry on the hive file, written whole on every change, with the Run key's "Tavorix" value
+// kept as the autostart entry; and the performance data. The 9x statistics of HKEY_DYN_DATA do
+// not exist here.
 #include "platform/linux/registry.h"
 
+#include "platform/linux/autostart_entry.h"
 #include "platform/linux/performance_data.h"
 
 namespace linuxqt {
+
+namespace {
+
+// The per-machine and the per-user list of programs started at log-on are both the user's
+// autostart folder, the one place a desktop starts a user's programs from.
+constexpr const char* kRunKeys[] = {
+    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+};
+constexpr const char* kLaunchValue = "Tavorix";
+
+const HiveValue* launchValue(const Hive& hive, const char* runKey) {
+  const auto key = hive.keys.find(lowerAscii(runKey));
+  if (key == hive.keys.end()) return nullptr;
+  const auto value = key->second.values.find(lowerAscii(kLaunchValue));
+  return value == key->second.values.end() ? nullptr : &value->second;
+}
+
+// The program's path in the value's text: up to its final zero, without the double quotes
+// that keep a path with spaces whole on Windows.
+std::string launchPath(const HiveValue& value) {
+  std::string text(value.data.begin(), value.data.end());
+  if (!text.empty() && text.back() == '\0') text.pop_back();
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    text = text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+
+}  // namespace
+
+void LinuxRegistry::showAutostartEntry(Hive& hive) {
+  const std::optional<std::string> program = readAutostartEntry(autostartPath_);
+  for (const char* runKey : kRunKeys) {
+    for (std::string above = runKey;; above = above.substr(0, above.rfind('\\'))) {
+      if (!hive.keys.contains(lowerAscii(above))) keysForAutostart_.insert(lowerAscii(above));
+      if (above.find('\\') == std::string::npos) break;
+    }
+    auto& values = platform::common::addKey(hive, runKey).values;
+    if (!program) {
+      values.erase(lowerAscii(kLaunchValue));
+      continue;
+    }
+    // The form the program writes: the path in double quotes, as a text with its final zero.
+    const std::string data = "\"" + *program + "\"";
+    HiveValue& value = values[lowerAscii(kLaunchValue)];
+    if (value.name.empty()) value.name = kLaunchValue;
+    value.type = platform::kRegSz;
+    value.data.assign(data.begin(), data.end());
+    value.data.push_back(0);
+  }
+}
+
+Hive LinuxRegistry::fileContents(Hive hive) const {
+  for (const char* runKey : kRunKeys) {
+    const auto key = hive.keys.find(lowerAscii(runKey));
+    if (key != hive.keys.end()) key->second.values.erase(lowerAscii(kLaunchValue));
+  }
+  // A key's parents come back when its file is read, and the Run keys with the entry.
+  std::erase_if(hive.keys, [this](const auto& key) {
+    return key.second.values.empty() && keysForAutostart_.contains(key.first);
+  });
+  return hive;
+}
 
 Hive& LinuxRegistry::hive() {
   if (!hive_) {
@@ -16,6 +82,7 @@ Hive& LinuxRegistry::hive() {
     }
     // Any other error leaves the hive unread, so that no write replaces a file not read.
   }
+  showAutostartEntry(*hive_);
   return *hive_;
 }
 
@@ -27,7 +94,17 @@ long LinuxRegistry::queryValue(platform::HKey key, const std::string& name, std:
 
 long LinuxRegistry::store(const Hive& changed) {
   try {
-    saveHive(hivePath_, changed);
+    // One call changes one value: the entry follows the Run key whose value changed.
+    for (const char* runKey : kRunKeys) {
+      const HiveValue* before = launchValue(*hive_, runKey);
+      const HiveValue* after = launchValue(changed, runKey);
+      if (after == nullptr && before != nullptr) removeAutostartEntry(autostartPath_);
+      if (after != nullptr && (before == nullptr || !(*after == *before))) {
+        writeAutostartEntry(autostartPath_, launchPath(*after));
+      }
+    }
+    const Hive contents = fileContents(changed);
+    if (!(contents == fileContents(*hive_))) saveHive(hivePath_, contents);
   } catch (const std::runtime_error&) {
     return platform::kErrorAccessDenied;
   }

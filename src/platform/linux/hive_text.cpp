@@ -1,0 +1,272 @@
+// The REGEDIT4 text of the hive.
+#include "platform/linux/hive_text.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/linux/utf8.h"
+
+namespace linuxqt {
+
+namespace {
+
+constexpr std::string_view kHeader = "REGEDIT4";
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+int hexValue(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+bool isControl(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// Backslash and quote escaped; everything else as it is.
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    if (ch == '"' || ch == '\\') out += '\\';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+// REG_SZ data that the quoted form holds exactly.
+bool isPlainText(const std::vector<std::uint8_t>& data) {
+  if (data.empty() || data.back() != 0) return false;
+  const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size() - 1);
+  for (const char ch : text) {
+    if (ch == 0 || isControl(static_cast<unsigned char>(ch))) return false;
+  }
+  return isValidUtf8(text);
+}
+
+std::string formatValue(const HiveValue& value) {
+  for (const char ch : value.name) {
+    if (isControl(static_cast<unsigned char>(ch)) && ch != '\t') {
+      throw std::runtime_error("a value name with a control character cannot be stored");
+    }
+  }
+  std::string line = (value.name.empty() ? std::string("@") : quoted(value.name)) + "=";
+  if (value.type == platform::kRegDword && value.data.size() == 4) {
+    std::uint32_t number = 0;
+    std::memcpy(&number, value.data.data(), 4);
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", number);
+    return line + "dword:" + text;
+  }
+  if (value.type == platform::kRegSz && isPlainText(value.data)) {
+    return line + quoted(std::string_view(reinterpret_cast<const char*>(value.data.data()),
+                                          value.data.size() - 1));
+  }
+  if (value.type == platform::kRegBinary) {
+    line += "hex:";
+  } else {
+    char type[16];
+    std::snprintf(type, sizeof type, "hex(%x):", value.type);
+    line += type;
+  }
+  for (std::size_t i = 0; i < value.data.size(); ++i) {
+    if (i != 0) line += ',';
+    line += kHexDigits[value.data[i] >> 4];
+    line += kHexDigits[value.data[i] & 0xF];
+  }
+  return line;
+}
+
+class LineReader {
+ public:
+  LineReader(std::string_view text, int line) : text_(text), line_(line) {}
+
+  [[noreturn]] void fail(const std::string& problem) const {
+    throw HiveFormatError(line_, problem);
+  }
+  bool atEnd() const { return at_ == text_.size(); }
+  bool take(std::string_view expected) {
+    if (text_.substr(at_, expected.size()) != expected) return false;
+    at_ += expected.size();
+    return true;
+  }
+  void expect(std::string_view expected) {
+    if (!take(expected)) fail("expected " + std::string(expected));
+  }
+
+  std::string unquote() {
+    expect("\"");
+    std::string out;
+    for (;;) {
+      if (atEnd()) fail("unterminated text");
+      const char ch = text_[at_++];
+      if (ch == '"') return out;
+      if (ch == '\\') {
+        if (atEnd() || (text_[at_] != '"' && text_[at_] != '\\')) fail("bad escape in text");
+        out += text_[at_++];
+      } else {
+        if (isControl(static_cast<unsigned char>(ch)) && ch != '\t') fail("control character");
+        out += ch;
+      }
+    }
+  }
+
+  std::vector<std::uint8_t> hexBytes() {
+    std::vector<std::uint8_t> bytes;
+    if (atEnd()) return bytes;
+    for (;;) {
+      if (at_ + 2 > text_.size() || hexValue(text_[at_]) < 0 || hexValue(text_[at_ + 1]) < 0) {
+        fail("bad hex byte");
+      }
+      bytes.push_back(
+          static_cast<std::uint8_t>(hexValue(text_[at_]) * 16 + hexValue(text_[at_ + 1])));
+      at_ += 2;
+      if (atEnd()) return bytes;
+      expect(",");
+    }
+  }
+
+  // Up to maxDigits hex digits, at least one.
+  std::uint32_t hexNumber(std::size_t maxDigits) {
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    while (!atEnd() && hexValue(text_[at_]) >= 0) {
+      if (++digits > maxDigits) fail("number too long");
+      value = value * 16 + static_cast<std::uint32_t>(hexValue(text_[at_++]));
+    }
+    if (digits == 0) fail("bad number");
+    return value;
+  }
+  std::size_t left() const { return text_.size() - at_; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  int line_;
+};
+
+HiveValue parseValue(LineReader& reader) {
+  HiveValue value;
+  if (!reader.take("@")) value.name = reader.unquote();
+  reader.expect("=");
+  if (reader.take("dword:")) {
+    if (reader.left() != 8) reader.fail("a dword has 8 hex digits");
+    const std::uint32_t number = reader.hexNumber(8);
+    value.type = platform::kRegDword;
+    value.data.resize(4);
+    std::memcpy(value.data.data(), &number, 4);
+  } else if (reader.take("hex:")) {
+    value.type = platform::kRegBinary;
+    value.data = reader.hexBytes();
+  } else if (reader.take("hex(")) {
+    value.type = reader.hexNumber(8);
+    reader.expect("):");
+    value.data = reader.hexBytes();
+  } else {
+    const std::string text = reader.unquote();
+    value.type = platform::kRegSz;
+    value.data.assign(text.begin(), text.end());
+    value.data.push_back(0);
+  }
+  if (!reader.atEnd()) reader.fail("text after the value");
+  return value;
+}
+
+// A key path that names a root and has no empty part.
+bool validKeyPath(std::string_view path) {
+  const auto slash = path.find('\\');
+  if (!platform::common::isRootName(path.substr(0, slash))) return false;
+  if (slash == std::string_view::npos) return true;
+  std::string_view rest = path.substr(slash + 1);
+  for (;;) {
+    const auto next = rest.find('\\');
+    const std::string_view part = rest.substr(0, next);
+    if (part.empty()) return false;
+    for (const char ch : part) {
+      if (isControl(static_cast<unsigned char>(ch))) return false;
+    }
+    if (next == std::string_view::npos) return true;
+    rest.remove_prefix(next + 1);
+  }
+}
+
+// The text's lines without their ends (LF or CRLF), each with its number.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {}
+  bool next(std::string_view& line) {
+    if (text_.empty()) return false;
+    const auto newline = text_.find('\n');
+    line = text_.substr(0, newline);
+    text_.remove_prefix(newline == std::string_view::npos ? text_.size() : newline + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ++number_;
+    return true;
+  }
+  int number() const { return number_; }
+
+ private:
+  std::string_view text_;
+  int number_ = 0;
+};
+
+bool isBlank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string formatHive(const Hive& hive) {
+  std::string text(kHeader);
+  text += "\n\n";
+  for (const auto& [lowerPath, key] : hive.keys) {
+    text += "[" + key.path + "]\n";
+    for (const auto& [lowerName, value] : key.values) text += formatValue(value) + "\n";
+    text += "\n";
+  }
+  return text;
+}
+
+Hive parseHive(std::string_view text) {
+  // A byte order mark, as some editors save one.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  Lines lines(text);
+  std::string_view line;
+  if (!lines.next(line) || line != kHeader) throw HiveFormatError(1, "not a REGEDIT4 file");
+  Hive hive;
+  HiveKey* current = nullptr;
+  while (lines.next(line)) {
+    if (isBlank(line) || line.front() == ';') continue;
+    const int number = lines.number();
+    if (line.front() == '[') {
+      LineReader reader(line, number);
+      if (line.back() != ']') reader.fail("unterminated key");
+      const std::string path(line.substr(1, line.size() - 2));
+      if (!validKeyPath(path)) reader.fail("bad key path");
+      current = &platform::common::addKey(hive, path);
+      continue;
+    }
+    // Hex data may go on over several lines, each but the last ending in a backslash.
+    std::string joined(line);
+    while (!joined.empty() && joined.back() == '\\' && joined.find("=hex") != std::string::npos) {
+      joined.pop_back();
+      std::string_view more;
+      if (!lines.next(more)) throw HiveFormatError(lines.number(), "hex data cut short");
+      more.remove_prefix(std::min(more.find_first_not_of(" \t"), more.size()));
+      joined += more;
+    }
+    LineReader reader(joined, number);
+    if (current == nullptr) reader.fail("value outside a key");
+    HiveValue value = parseValue(reader);
+    std::string lowerName = lowerAscii(value.name);
+    auto [it, added] = current->values.try_emplace(std::move(lowerName), value);
+    if (!added) {
+      // The line given last wins; the name keeps its first spelling.
+      it->second.type = value.type;
+      it->second.data = std::move(value.data);
+    }
+  }
+  return hive;
+}
+
+}  // namespace linuxqt
