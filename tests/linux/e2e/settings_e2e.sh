@@ -1,0 +1,279 @@
+#!/usr/bin/env bash
+# End-to-end checks of the Linux program's settings, each under an X server of its own with a
+# window manager and a tray host, in a configuration folder of its own.
+# usage: settings_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK
+#   CHECK: restart | bad-value | autolaunch | read-only
+set -euo pipefail
+
+program=$1
+close_window=$2
+check=$3
+caption='CorvaneSoft - Tavorix 1.0'
+
+work=$(mktemp -d /tmp/tavorix-settings.XXXXXX)
+started=()
+cleanup() {
+  local pid
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    pid=${started[i]}
+    kill "$pid" 2>/dev/null || true
+    # A program held in a modal box at its start may not answer the signal.
+    timeout 3 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($check): $*" >&2
+  [[ -s $work/stderr ]] && sed 's/^/  program: /' "$work/stderr" >&2
+  exit 1
+}
+
+export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$work/run"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+settings_folder=$XDG_CONFIG_HOME/tavorix
+
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + 15))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "timed out waiting for $what"
+    sleep 0.1
+  done
+}
+
+start_desktop() {
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$work/display" 2>/dev/null &
+  started+=($!)
+  wait_for "Xvfb" test -s "$work/display"
+  export DISPLAY=":$(cat "$work/display")"
+  openbox --sm-disable >/dev/null 2>&1 &
+  started+=($!)
+  wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
+  trayer --edge top --align left --widthtype request --height 24 --SetDockType true >/dev/null 2>&1 &
+  started+=($!)
+  wait_for "trayer" xdotool search --classname '^panel$'
+}
+
+# Starts the program, as the user given or as the caller.
+start_program() {
+  local as=${1:-}
+  if [[ -n $as ]]; then
+    setpriv --reuid="$as" --regid="$(id -g "$as")" --clear-groups "$program" \
+      >"$work/stdout" 2>"$work/stderr" &
+  else
+    "$program" >"$work/stdout" 2>"$work/stderr" &
+  fi
+  program_pid=$!
+  started+=("$program_pid")
+}
+
+# The top-left corner of a window's own area on the screen.
+place() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {print x "," $4}'; }
+
+main_window() { xdotool search --name "^${caption}\$" | head -n1; }
+
+map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }
+is_mapped() { [[ $(map_state "$1") == IsViewable ]]; }
+
+find_window() {
+  wait_for "the main window" main_window
+  window=$(main_window)
+}
+
+tray_icon() {
+  local host
+  host=$(xdotool search --classname '^panel$' | head -n1)
+  [[ -n $host ]] && xwininfo -id "$host" -tree | awk '/"tavorix"/ {print $1; exit}' | grep .
+}
+
+click_at() {
+  xdotool mousemove "$1" "$2" click 1
+}
+
+click_icon() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+}
+
+# Shows the window with a left click on the tray icon.
+show_window() {
+  wait_for "the tray icon" tray_icon
+  click_icon "$(tray_icon)"
+  wait_for "the window shown by a left click" is_mapped "$window"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+}
+
+# The screen place of a point of the client area (the native window below the menu bar).
+client_point() {
+  local client
+  client=$(xwininfo -id "$window" -children | awk '/ 224x273\+0\+/ {print $1; exit}')
+  [[ -n $client ]] || fail "no client area"
+  local corner
+  corner=$(place "$client")
+  echo $((${corner%,*} + $1)) $((${corner#*,} + $2))
+}
+
+# The program's error box: a dialog window of its process.
+error_box() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$id" && return 0
+  done
+  return 1
+}
+
+# Presses OK in the error box, after a look at it for the log.
+answer_error_box() {
+  wait_for "$1" error_box
+  local box
+  box=$(error_box)
+  echo "error box \"$(xdotool getwindowname "$box")\" ($1)"
+  xdotool windowactivate --sync "$box" key Return 2>/dev/null
+  wait_for "the error box to close" bash -c "! xwininfo -id $box | grep -q IsViewable"
+}
+
+expect_exit() {
+  local expected=$1 why=$2
+  wait_for "the program to end ($why)" bash -c "! kill -0 $program_pid"
+  local status=0
+  wait "$program_pid" || status=$?
+  ((status == expected)) || fail "$why: exit status $status, expected $expected"
+}
+
+close_program() {
+  "$close_window" "$window"
+  expect_exit 0 "closed by its close button"
+}
+
+# The registry file the program keeps its settings in.
+settings_file() {
+  local file
+  for file in "$settings_folder/registry.reg" "$settings_folder/registry.hive"; do
+    [[ -f $file ]] && echo "$file" && return 0
+  done
+  return 1
+}
+
+stored() {
+  local file
+  file=$(settings_file) || fail "no settings file in $settings_folder"
+  grep -qix "\"$1\"=dword:$2" <(tr -d '\r' <"$file") ||
+    fail "\"$1\" is not stored as dword:$2: $(grep -i "^\"$1\"" "$file" || echo absent)"
+}
+
+case $check in
+  restart)
+    start_desktop
+    start_program
+    find_window
+    show_window
+    # RAM1 sits at 150, 34 on Panel1 (at 3, 0); "&Show CPU usage" at 8, 28 on Panel2 (at 3, 152).
+    read -r x y < <(client_point $((153 + 15)) $((34 + 11)))
+    click_at "$x" "$y"
+    xdotool key ctrl+a type 42
+    read -r x y < <(client_point $((11 + 20)) $((180 + 8)))
+    click_at "$x" "$y"
+    xdotool windowmove "$window" 131 97
+    wait_for "the window to move" bash -c "$(declare -f place); [[ \$(place $window) == 131,97 ]]"
+    moved=$(place "$window")
+    close_program
+    stored Optimize 0000002a
+    stored CPUShow 00000000
+
+    start_program
+    find_window
+    show_window
+    [[ $(place "$window") == "$moved" ]] || fail "the window came back at $(place "$window"), not at $moved"
+    close_program
+    # What the second start loaded is what its close wrote.
+    stored Optimize 0000002a
+    stored CPUShow 00000000
+    ;;
+
+  bad-value)
+    start_desktop
+    start_program
+    find_window
+    close_program
+    file=$(settings_file) || fail "no settings file after a close"
+    # "Optimize" as text of 4 bytes, and a good "Interval" after it.
+    sed -i -e 's/^"Optimize"=.*/"Optimize"=hex(1):61,62,63,00/I' \
+      -e 's/^"Interval"=.*/"Interval"=dword:00000009/I' "$file"
+    start_program
+    # Shown while the form is created, before its window exists.
+    answer_error_box "the box of the wrongly typed \"Optimize\""
+    wait_for "the tray icon after the error box" tray_icon
+    find_window
+    close_program
+    stored Optimize 0000000a
+    stored Interval 00000009
+    ;;
+
+  autolaunch)
+    start_desktop
+    start_program
+    find_window
+    entry=$XDG_CONFIG_HOME/autostart/tavorix.desktop
+    [[ ! -e $entry ]] || fail "an autostart entry before the first pick"
+    show_window
+    xdotool key alt+p
+    sleep 0.3
+    xdotool key a
+    wait_for "the autostart entry" test -f "$entry"
+    desktop-file-validate "$entry" || fail "desktop-file-validate refuses $entry"
+    grep -qx "Exec=$(realpath "$program")" "$entry" ||
+      grep -qx "Exec=\"$(realpath "$program")\"" "$entry" ||
+      fail "the entry does not start $(realpath "$program"): $(grep '^Exec=' "$entry")"
+    close_program
+
+    # Marked from the entry at the next start, so the next pick removes it.
+    start_program
+    find_window
+    show_window
+    xdotool key alt+p
+    sleep 0.3
+    xdotool key a
+    wait_for "the autostart entry to go" bash -c "[[ ! -e $entry ]]"
+    ! error_box || fail "an error box"
+    close_program
+    ;;
+
+  read-only)
+    start_desktop
+    start_program
+    find_window
+    close_program
+    file=$(settings_file) || fail "no settings file after a close"
+    before=$(sha256sum <"$file")
+    if (($(id -u) == 0)); then
+      # Root writes whatever the permissions say: run as a user who may read but not write.
+      chmod 755 "$work" "$XDG_CONFIG_HOME" "$settings_folder"
+      chmod 644 "$file"
+      chown nobody "$work/run"
+      user=nobody
+    else
+      chmod 555 "$settings_folder"
+      chmod 444 "$file"
+      user=
+    fi
+    start_program "$user"
+    find_window
+    wait_for "the tray icon" tray_icon
+    ! error_box || fail "an error box at the start"
+    "$close_window" "$window"
+    answer_error_box "the save error"
+    expect_exit 0 "closed with a settings file it may not write"
+    [[ $(sha256sum <"$file") == "$before" ]] || fail "the settings file changed"
+    chmod 755 "$settings_folder"
+    ;;
+
+  *)
+    echo "unknown check: $check" >&2
+    exit 2
+    ;;
+esac
