@@ -276,6 +276,68 @@ TEST_F(SettingsTest, LoadedIntervalAndSwitchesArmTheTimerAndTheMarks) {
   EXPECT_TRUE(f.Regularly.checked());
 }
 
+// A stored "Interval" and "Auto" together: "Interval" loads first and its handler sets "Auto",
+// which a stored "Auto" then overrides.
+struct RegularCase {
+  const char* label;
+  std::int32_t interval;
+  std::optional<std::int32_t> autoSwitch;
+  bool checked;  // Auto, the Regularly mark and Timer1's enabled state
+  bool passes;   // with 5 MB free, below the regular amount of 10
+};
+
+void PrintTo(const RegularCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class StoredRegularCheck : public SettingsTest,
+                           public ::testing::WithParamInterface<RegularCase> {};
+
+TEST_P(StoredRegularCheck, SetsAutoTheMarkAndTimer1) {
+  const RegularCase& c = GetParam();
+  store("Interval", c.interval);
+  if (c.autoSwitch) store("Auto", *c.autoSwitch);
+  TForm1& f = start();
+  EXPECT_EQ(f.Auto.checked(), c.checked);
+  EXPECT_EQ(f.Regularly.checked(), c.checked);
+  EXPECT_EQ(f.Timer1.enabled(), c.checked);
+  EXPECT_EQ(f.Timer1.interval(), static_cast<unsigned>(c.interval) * 1000u);
+
+  // Only the regular check runs from here on.
+  f.Timer2.setEnabled(false);
+  f.Timer3.setEnabled(false);
+  fake.memoryInfo.status.availPhys = 5 * kMiB;
+  int commits = 0;
+  fake.watchedVm.onCommit = [&] { ++commits; };
+  fake.advance(60'000);
+  EXPECT_EQ(commits != 0, c.passes);
+  EXPECT_TRUE(fake.windows.messageBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IntervalAndAuto, StoredRegularCheck,
+    ::testing::Values(RegularCase{"IntervalZeroAloneUnchecksAuto", 0, std::nullopt, false, false},
+                      // Checked, with an interval of 0 that gives no ticks.
+                      RegularCase{"IntervalZeroWithAutoOne", 0, 1, true, false},
+                      RegularCase{"IntervalZeroWithAutoZero", 0, 0, false, false},
+                      RegularCase{"IntervalTwelveWithAutoZero", 12, 0, false, false},
+                      RegularCase{"IntervalTwelveAlone", 12, std::nullopt, true, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SettingsTest, AStoredCpuShowOfZeroHidesTheCpuLineFromTheStart) {
+  store("CPUShow", 0);
+  TForm1& f = start();
+  EXPECT_FALSE(f.CPUShow.checked());
+  EXPECT_EQ(f.Label6.caption(), "CPU usage: n/a");
+  EXPECT_FALSE(f.Timer3.enabled());
+  const toolkit::Control* const thresholdControls[] = {&f.CPU, &f.CPUAuto, &f.Label7};
+  for (const toolkit::Control* greyed : thresholdControls) {
+    EXPECT_FALSE(greyed->enabled()) << greyed->name();
+  }
+  fake.advance(5000);
+  EXPECT_EQ(f.Label6.caption(), "CPU usage: n/a");
+}
+
 TEST_F(SettingsTest, ASwitchOfSevenLoadsCheckedAndIsWrittenBackAsOne) {
   for (const char* name : {"CPUShow", "Auto", "ExecuteAtAlarmLevel"}) store(name, 7);
   TForm1& f = start();
