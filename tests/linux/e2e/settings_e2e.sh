@@ -265,6 +265,11 @@ case $check in
     find_window
     wait_for "the tray icon" tray_icon
     ! error_box || fail "an error box at the start"
+    # A file that already holds every value as the close writes it is not written again: move the
+    # window, so that the close has a change to write.
+    show_window
+    xdotool windowmove "$window" 131 97
+    wait_for "the window to move" bash -c "$(declare -f place); [[ \$(place $window) == 131,97 ]]"
     "$close_window" "$window"
     answer_error_box "the save error"
     expect_exit 0 "closed with a settings file it may not write"
