@@ -137,7 +137,6 @@ class LineReader {
     if (digits == 0) fail("bad number");
     return value;
   }
-  std::size_t left() const { return text_.size() - at_; }
 
  private:
   std::string_view text_;
@@ -150,7 +149,7 @@ HiveValue parseValue(LineReader& reader) {
   if (!reader.take("@")) value.name = reader.unquote();
   reader.expect("=");
   if (reader.take("dword:")) {
-    if (reader.left() != 8) reader.fail("a dword has 8 hex digits");
+    // Written with 8 digits; a hand-edited one may have fewer.
     const std::uint32_t number = reader.hexNumber(8);
     value.type = platform::kRegDword;
     value.data.resize(4);
@@ -172,7 +171,7 @@ HiveValue parseValue(LineReader& reader) {
   return value;
 }
 
-// A key path that names a root and has no empty part.
+// A key path that names a root and has no empty part, as the registry holds them.
 bool validKeyPath(std::string_view path) {
   const auto slash = path.find('\\');
   if (!platform::common::isRootName(path.substr(0, slash))) return false;
@@ -183,7 +182,7 @@ bool validKeyPath(std::string_view path) {
     const std::string_view part = rest.substr(0, next);
     if (part.empty()) return false;
     for (const char ch : part) {
-      if (isControl(static_cast<unsigned char>(ch))) return false;
+      if (static_cast<unsigned char>(ch) < 0x20) return false;
     }
     if (next == std::string_view::npos) return true;
     rest.remove_prefix(next + 1);
@@ -210,8 +209,23 @@ class Lines {
   int number_ = 0;
 };
 
-bool isBlank(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
+std::string_view trimmed(std::string_view line) {
+  const auto first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
+// Whether a value line's data is hex that goes on on the next line: only there does a final
+// backslash continue a line (a text's closing quote ends its line, whatever is before it).
+bool continuesHex(std::string_view line) {
+  if (!line.ends_with('\\')) return false;
+  LineReader reader(line, 0);
+  try {
+    if (!reader.take("@")) reader.unquote();
+  } catch (const HiveFormatError&) {
+    return false;
+  }
+  return reader.take("=hex");
 }
 
 }  // namespace
@@ -232,11 +246,13 @@ Hive parseHive(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Lines lines(text);
   std::string_view line;
-  if (!lines.next(line) || line != kHeader) throw HiveFormatError(1, "not a REGEDIT4 file");
+  if (!lines.next(line) || trimmed(line) != kHeader)
+    throw HiveFormatError(1, "not a REGEDIT4 file");
   Hive hive;
   HiveKey* current = nullptr;
   while (lines.next(line)) {
-    if (isBlank(line) || line.front() == ';') continue;
+    line = trimmed(line);
+    if (line.empty() || line.front() == ';') continue;
     const int number = lines.number();
     if (line.front() == '[') {
       LineReader reader(line, number);
@@ -248,12 +264,11 @@ Hive parseHive(std::string_view text) {
     }
     // Hex data may go on over several lines, each but the last ending in a backslash.
     std::string joined(line);
-    while (!joined.empty() && joined.back() == '\\' && joined.find("=hex") != std::string::npos) {
+    while (continuesHex(joined)) {
       joined.pop_back();
       std::string_view more;
       if (!lines.next(more)) throw HiveFormatError(lines.number(), "hex data cut short");
-      more.remove_prefix(std::min(more.find_first_not_of(" \t"), more.size()));
-      joined += more;
+      joined += trimmed(more);
     }
     LineReader reader(joined, number);
     if (current == nullptr) reader.fail("value outside a key");
