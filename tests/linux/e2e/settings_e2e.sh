@@ -118,6 +118,13 @@ client_point() {
   echo $((${corner%,*} + $1)) $((${corner#*,} + $2))
 }
 
+# "&AutoLaunch" in the window's "&Plus" menu, through its mnemonics.
+pick_autolaunch() {
+  xdotool key alt+p
+  sleep 0.3
+  xdotool key a
+}
+
 # The program's error box: a dialog window of its process.
 error_box() {
   local id
@@ -215,31 +222,47 @@ case $check in
     ;;
 
   autolaunch)
+    # The program in a folder whose name the entry's Exec must quote: a space, a dollar sign, an
+    # apostrophe and a percent sign.
+    folder="$work/Mes programmes/\$HOME it's 100%"
+    mkdir -p "$folder"
+    cp "$program" "$folder/tavorix"
+    program=$folder/tavorix
+    entry=$XDG_CONFIG_HOME/autostart/tavorix.desktop
+    exec_line="Exec=\"$work/Mes programmes/\\\\\$HOME it's 100%%/tavorix\""
+    no_entry() { [[ ! -e $entry ]]; }
+    entry_starts_program() { grep -qxF "$exec_line" "$entry"; }
     start_desktop
     start_program
     find_window
-    entry=$XDG_CONFIG_HOME/autostart/tavorix.desktop
     [[ ! -e $entry ]] || fail "an autostart entry before the first pick"
     show_window
-    xdotool key alt+p
-    sleep 0.3
-    xdotool key a
+    pick_autolaunch
     wait_for "the autostart entry" test -f "$entry"
     desktop-file-validate "$entry" || fail "desktop-file-validate refuses $entry"
-    grep -qx "Exec=$(realpath "$program")" "$entry" ||
-      grep -qx "Exec=\"$(realpath "$program")\"" "$entry" ||
-      fail "the entry does not start $(realpath "$program"): $(grep '^Exec=' "$entry")"
+    entry_starts_program || fail "the entry's $(grep '^Exec=' "$entry"), not $exec_line"
     close_program
+    ! grep -qi '^"Tavorix"=' "$(settings_file)" || fail "the Run value is in the settings file"
 
     # Marked from the entry at the next start, so the next pick removes it.
     start_program
     find_window
     show_window
-    xdotool key alt+p
-    sleep 0.3
-    xdotool key a
-    wait_for "the autostart entry to go" bash -c "[[ ! -e $entry ]]"
+    pick_autolaunch
+    wait_for "the autostart entry to go" no_entry
     ! error_box || fail "an error box"
+    close_program
+
+    # An entry that the desktop disabled is no entry: the next pick enables it again.
+    mkdir -p "$(dirname "$entry")"
+    printf '[Desktop Entry]\nType=Application\nName=Tavorix\nExec=/old/tavorix\nHidden=true\n' \
+      >"$entry"
+    start_program
+    find_window
+    show_window
+    pick_autolaunch
+    wait_for "the entry enabled" entry_starts_program
+    ! grep -q '^Hidden=' "$entry" || fail "the entry is still disabled: $(cat "$entry")"
     close_program
     ;;
 
