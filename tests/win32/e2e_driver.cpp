@@ -1,14 +1,18 @@
 // End-to-end driver of tavorix.exe under Wine: starts the program, finds its main window by class
 // name and acts as the system and the user would, through window messages.
 //   e2e_driver PROGRAM.exe start-and-close | end-session | tray | mnemonics | settings |
-//              bad-setting | autolaunch | screenshot FILE.png
+//              bad-setting | autolaunch | user-settings | screenshot FILE.png
 // Prints what it checks; exits 0 when every check held.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -295,23 +299,26 @@ int mnemonics(const Program& program) {
 constexpr wchar_t kSettingsKey[] = L"Software\\Corvane Software\\Tavorix";
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-// The settings and the auto-launch entry as a first start finds them; the prefix is shared by
-// every case.
+// The settings and the auto-launch entry, the machine's and the user's, as a first start finds
+// them; the prefix is shared by every case.
 void forgetSettings() {
-  RegDeleteTreeW(HKEY_LOCAL_MACHINE, kSettingsKey);
-  RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kRunKey, L"Tavorix");
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    RegDeleteTreeW(root, kSettingsKey);
+    RegDeleteKeyValueW(root, kRunKey, L"Tavorix");
+  }
 }
 
-bool storedDword(const wchar_t* name, DWORD& value) {
+bool storedDword(const wchar_t* name, DWORD& value, HKEY root) {
   DWORD size = sizeof value;
-  return RegGetValueW(HKEY_LOCAL_MACHINE, kSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &value,
-                      &size) == ERROR_SUCCESS;
+  return RegGetValueW(root, kSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size) ==
+         ERROR_SUCCESS;
 }
 
-bool storedIs(const wchar_t* name, DWORD expected) {
+bool storedIs(const wchar_t* name, DWORD expected, HKEY root = HKEY_LOCAL_MACHINE) {
   DWORD value = 0;
-  const bool found = storedDword(name, value);
-  std::printf("stored %ls: %s%ld\n", name, found ? "" : "(absent) ", static_cast<long>(value));
+  const bool found = storedDword(name, value, root);
+  std::printf("stored %ls%ls: %s%ld\n", root == HKEY_CURRENT_USER ? L"(user) " : L"", name,
+              found ? "" : "(absent) ", static_cast<long>(value));
   return found && value == expected;
 }
 
@@ -380,6 +387,17 @@ void typeKeys(const char* keys) {
   }
 }
 
+// A click into the field of the shown window, all its text selected, then the digits typed.
+void typeInto(HWND window, HWND field, const char* digits, const char* what) {
+  clickOn(field);
+  check(waitFor([&] { return focusOf(window) == field; }, kStepLimitMs),
+        "a click puts the focus in the field");
+  SendMessageW(field, EM_SETSEL, 0, -1);
+  typeKeys(digits);
+  const std::wstring typed(digits, digits + std::strlen(digits));
+  check(waitFor([&] { return textOf(field) == typed; }, kStepLimitMs), what);
+}
+
 // A field, a switch and the window's place changed by hand are found again after a restart.
 int settingsSurviveARestart(const std::wstring& path) {
   forgetSettings();
@@ -395,12 +413,7 @@ int settingsSurviveARestart(const std::wstring& path) {
     HWND box = controlCaptioned(window, L"&Show CPU usage");
     check(field != nullptr && box != nullptr, "the RAM1 field and \"&Show CPU usage\" exist");
     if (field == nullptr || box == nullptr) return 1;
-    clickOn(field);
-    check(waitFor([&] { return focusOf(window) == field; }, kStepLimitMs),
-          "a click puts the focus in RAM1");
-    SendMessageW(field, EM_SETSEL, 0, -1);
-    typeKeys("42");
-    check(waitFor([&] { return textOf(field) == L"42"; }, kStepLimitMs), "RAM1 reads 42");
+    typeInto(window, field, "42", "RAM1 reads 42");
     clickOn(box);
     check(waitFor([&] { return checkedIs(box, false); }, kStepLimitMs),
           "a click unchecks \"&Show CPU usage\"");
@@ -501,12 +514,11 @@ bool pickAutoLaunch(const Program& program, HWND window) {
   return closed && waitFor([&] { return !IsWindowVisible(window); }, kStepLimitMs);
 }
 
-bool runValue(std::wstring& data) {
+bool runValue(std::wstring& data, HKEY root = HKEY_LOCAL_MACHINE) {
   wchar_t text[MAX_PATH + 8] = {};
   DWORD size = sizeof text;
   DWORD type = 0;
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, kRunKey, L"Tavorix", RRF_RT_ANY, &type, text, &size) !=
-      ERROR_SUCCESS) {
+  if (RegGetValueW(root, kRunKey, L"Tavorix", RRF_RT_ANY, &type, text, &size) != ERROR_SUCCESS) {
     return false;
   }
   data = text;
@@ -540,6 +552,116 @@ int autoLaunch(const std::wstring& path) {
     check(findWindow(L"#32770", program.id(), true) == nullptr, "no error box");
     PostMessageW(window, WM_CLOSE, 0, 0);
     checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  }
+  forgetSettings();
+  return 0;
+}
+
+// A key of the machine that the program may read but not change, as for a user who is not
+// elevated; its own permissions come back when the lock goes.
+class ReadOnlyForEveryone {
+ public:
+  explicit ReadOnlyForEveryone(const wchar_t* path) {
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, READ_CONTROL | WRITE_DAC, nullptr,
+                        &key_, nullptr) != ERROR_SUCCESS) {
+      key_ = nullptr;
+      return;
+    }
+    DWORD size = 0;
+    RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, nullptr, &size);
+    saved_.resize(size);
+    if (RegGetKeySecurity(key_, DACL_SECURITY_INFORMATION, saved_.data(), &size) != ERROR_SUCCESS) {
+      saved_.clear();
+      return;
+    }
+    PSECURITY_DESCRIPTOR readOnly = nullptr;
+    // Read access for everyone, inherited by nothing above it.
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1,
+                                                             &readOnly, nullptr)) {
+      locked_ = RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, readOnly) == ERROR_SUCCESS;
+      LocalFree(readOnly);
+    }
+  }
+  ~ReadOnlyForEveryone() {
+    if (locked_) RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, saved_.data());
+    if (key_ != nullptr) RegCloseKey(key_);
+  }
+  ReadOnlyForEveryone(const ReadOnlyForEveryone&) = delete;
+  ReadOnlyForEveryone& operator=(const ReadOnlyForEveryone&) = delete;
+
+  bool locked() const { return locked_; }
+
+ private:
+  HKEY key_ = nullptr;
+  std::vector<BYTE> saved_;
+  bool locked_ = false;
+};
+
+// With the machine's keys closed to changes, the settings start from the machine's, are saved to
+// the user's key, and "&AutoLaunch" writes the user's Run key; the machine's keys stay as they
+// were.
+int userSettings(const std::wstring& path) {
+  forgetSettings();
+  HKEY key = nullptr;
+  RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                  nullptr);
+  const DWORD optimize = 30;
+  RegSetValueExW(key, L"Optimize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&optimize),
+                 sizeof optimize);
+  RegCloseKey(key);
+  {
+    ReadOnlyForEveryone settingsLock(kSettingsKey);
+    ReadOnlyForEveryone runLock(kRunKey);
+    check(settingsLock.locked() && runLock.locked(),
+          "the machine's settings and Run keys are made read-only");
+    {
+      Program program(path);
+      HWND window = startedWindow(program);
+      if (window == nullptr) return 1;
+      check(findWindow(L"#32770", program.id(), true) == nullptr, "no error box at the start");
+      check(pickAutoLaunch(program, window), "Alt+P, A picks \"&AutoLaunch\" from the menu bar");
+      std::wstring data;
+      const bool written = waitFor([&] { return runValue(data, HKEY_CURRENT_USER); }, kStepLimitMs);
+      std::printf("user's Run value \"Tavorix\": %ls\n", data.c_str());
+      check(written && data == L"\"" + program.imagePath() + L"\"",
+            "the user's Run key holds the program's path in double quotes");
+      check(!runValue(data), "the machine's Run key holds no \"Tavorix\"");
+      check(showFromTray(window), "a left press on the icon shows the window");
+      HWND field = fieldAt(window, kRam1Place);
+      check(field != nullptr && textOf(field) == L"30",
+            "RAM1 reads the machine's 30 while the user's key is empty");
+      if (field == nullptr) return 1;
+      check(waitFor([&] { return GetForegroundWindow() == window; }, kStepLimitMs),
+            "the shown window is in the foreground");
+      typeInto(window, field, "42", "RAM1 reads 42");
+      PostMessageW(window, WM_CLOSE, 0, 0);
+      // A failed save would hold the close in its error box.
+      checkEndsWithZero(program, "WM_CLOSE ends the program with status 0, with no error box");
+    }
+    check(storedIs(L"Optimize", 42, HKEY_CURRENT_USER), "the user's \"Optimize\" is 42");
+    check(storedIs(L"AlarmLevel", 1, HKEY_CURRENT_USER), "the user's key holds every value");
+    check(storedIs(L"Optimize", 30), "the machine's \"Optimize\" is still 30");
+    DWORD ignored = 0;
+    check(!storedDword(L"AlarmLevel", ignored, HKEY_LOCAL_MACHINE),
+          "nothing more is written to the machine's key");
+    {
+      Program program(path);
+      HWND window = startedWindow(program);
+      if (window == nullptr) return 1;
+      check(showFromTray(window), "after a restart the icon shows the window");
+      HWND field = fieldAt(window, kRam1Place);
+      check(field != nullptr && textOf(field) == L"42", "RAM1 reads the user's 42");
+      trayPress(window, WM_LBUTTONDOWN);
+      check(waitFor([&] { return !IsWindowVisible(window); }, kStepLimitMs), "hidden again");
+      // Marked from the user's value, so this pick deletes it.
+      check(pickAutoLaunch(program, window), "\"&AutoLaunch\" is picked again");
+      std::wstring data;
+      check(waitFor([&] { return !runValue(data, HKEY_CURRENT_USER); }, kStepLimitMs),
+            "the user's value is deleted");
+      check(findWindow(L"#32770", program.id(), true) == nullptr, "no error box");
+      PostMessageW(window, WM_CLOSE, 0, 0);
+      checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+    }
   }
   forgetSettings();
   return 0;
@@ -600,10 +722,12 @@ int wmain(int argc, wchar_t** argv) {
   }
   const std::wstring which = argv[2];
   // These start the program themselves, after preparing the registry.
-  if (which == L"settings" || which == L"bad-setting" || which == L"autolaunch") {
+  if (which == L"settings" || which == L"bad-setting" || which == L"autolaunch" ||
+      which == L"user-settings") {
     const int broken = which == L"settings"      ? settingsSurviveARestart(argv[1])
                        : which == L"bad-setting" ? badSetting(argv[1])
-                                                 : autoLaunch(argv[1]);
+                       : which == L"autolaunch"  ? autoLaunch(argv[1])
+                                                 : userSettings(argv[1]);
     std::fflush(stdout);
     return broken != 0 || failures != 0 ? 1 : 0;
   }
