@@ -65,6 +65,36 @@ TEST_F(TrayMenu, ShowsTheItemsAndFollowsTheirUpdates) {
   EXPECT_FALSE(actions_[0]->isChecked());
 }
 
+// A host learns of a change from the properties sent, never from ones taken away: an item once
+// marked must stay checkable, or the host would go on drawing the mark that has gone.
+TEST(TrayMenuMarks, AnItemOnceMarkedKeepsItsBoxAndShowsEachMark) {
+  qtApplication();
+  struct Case {
+    const char* what;
+    std::vector<bool> marks;  // at first, then each update
+    bool checkable;
+    bool checked;
+  };
+  const Case cases[] = {
+      {"never marked", {false, false}, false, false},
+      {"marked, then not", {true, false}, true, false},
+      {"not marked at first, then marked", {false, true}, true, true},
+      {"marked later, then not again", {false, true, false}, true, false},
+      {"marked throughout", {true, true}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingMenu listener;
+    QMenu* menu = nullptr;
+    auto peer = linuxqt::makeHostDrawnMenu({item(1, "&Enabled", c.marks.front())}, listener, menu);
+    for (std::size_t i = 1; i < c.marks.size(); ++i)
+      peer->updateItem(item(1, "&Enabled", c.marks[i]));
+    QAction* action = menu->actions().at(0);
+    EXPECT_EQ(action->isCheckable(), c.checkable);
+    EXPECT_EQ(action->isChecked(), c.checked);
+  }
+}
+
 TEST_F(TrayMenu, AChoiceIsReportedAfterTheHostsCallWithTheItemsOwnMark) {
   actions_[0]->trigger();  // as the host's Event call does, inside that call
   EXPECT_THAT(listener_.chosen, IsEmpty());

@@ -17,10 +17,18 @@ namespace linuxqt {
 
 namespace {
 
-void showItem(QAction& action, const platform::MenuItemSpec& item) {
+// How an item that loses its mark is shown.
+enum class Unmarked {
+  // Drawn by us: only a marked item is checkable, so that unmarked ones show no empty box.
+  NoBox,
+  // Drawn by a tray host from what D-Bus tells it: an item once checkable stays so, unchecked,
+  // since Qt never sends the mark's properties as taken away and the host would keep the mark.
+  BoxOff,
+};
+
+void showItem(QAction& action, const platform::MenuItemSpec& item, Unmarked unmarked) {
   action.setText(toQString(item.caption));
-  // Only a marked item is checkable, so that unmarked ones show no empty box.
-  action.setCheckable(item.checked);
+  action.setCheckable(item.checked || (unmarked == Unmarked::BoxOff && action.isCheckable()));
   action.setChecked(item.checked);
   action.setEnabled(item.enabled);
   QFont font = action.font();
@@ -31,14 +39,15 @@ void showItem(QAction& action, const platform::MenuItemSpec& item) {
 
 class QtMenuPeer : public platform::MenuPeer {
  public:
-  explicit QtMenuPeer(platform::MenuListener& listener) : listener_(listener) {}
+  QtMenuPeer(platform::MenuListener& listener, Unmarked unmarked)
+      : listener_(listener), unmarked_(unmarked) {}
   ~QtMenuPeer() override { delete root_.data(); }
 
   void updateItem(const platform::MenuItemSpec& item) override {
     auto it = actions_.find(item.id);
     if (it == actions_.end() || !it->second) return;
     remember(item);
-    showItem(*it->second, item);
+    showItem(*it->second, item, unmarked_);
   }
 
   void popup(platform::Point screen) override {
@@ -80,7 +89,7 @@ class QtMenuPeer : public platform::MenuPeer {
               Qt::QueuedConnection);
         }
       }
-      showItem(*action, item);
+      showItem(*action, item, unmarked_);
       actions_[item.id] = action;
       remember(item);
     }
@@ -98,11 +107,12 @@ class QtMenuPeer : public platform::MenuPeer {
   void choose(int id) {
     // Triggering flips a checkable action's mark; the mark is the item's, which the handler sets.
     auto it = actions_.find(id);
-    if (it != actions_.end() && it->second) showItem(*it->second, shown_[id]);
+    if (it != actions_.end() && it->second) showItem(*it->second, shown_[id], unmarked_);
     listener_.nativeItemChosen(id);
   }
 
   platform::MenuListener& listener_;
+  const Unmarked unmarked_;
   QPointer<QWidget> root_;
   std::map<int, QPointer<QAction>> actions_;
   std::map<int, platform::MenuItemSpec> shown_;  // what each action shows, children left out
@@ -113,7 +123,7 @@ class QtMenuPeer : public platform::MenuPeer {
 std::unique_ptr<platform::MenuPeer> makeMenuBar(QMainWindow& window,
                                                 const std::vector<platform::MenuItemSpec>& items,
                                                 platform::MenuListener& listener) {
-  auto peer = std::make_unique<QtMenuPeer>(listener);
+  auto peer = std::make_unique<QtMenuPeer>(listener, Unmarked::NoBox);
   auto* bar = new QMenuBar(&window);
   peer->fill(*bar, items, true);
   window.setMenuBar(bar);
@@ -127,7 +137,7 @@ std::unique_ptr<platform::MenuPeer> makeMenuBar(QMainWindow& window,
 
 std::unique_ptr<platform::MenuPeer> makePopupMenu(const std::vector<platform::MenuItemSpec>& items,
                                                   platform::MenuListener& listener) {
-  auto peer = std::make_unique<QtMenuPeer>(listener);
+  auto peer = std::make_unique<QtMenuPeer>(listener, Unmarked::NoBox);
   auto* menu = new QMenu;
   peer->fill(*menu, items, false);
   peer->setRoot(menu);
@@ -137,7 +147,7 @@ std::unique_ptr<platform::MenuPeer> makePopupMenu(const std::vector<platform::Me
 std::unique_ptr<platform::MenuPeer> makeHostDrawnMenu(
     const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener,
     QMenu*& menu) {
-  auto peer = std::make_unique<QtMenuPeer>(listener);
+  auto peer = std::make_unique<QtMenuPeer>(listener, Unmarked::BoxOff);
   menu = new QMenu;
   peer->fill(*menu, items, true);
   peer->setRoot(menu);

@@ -18,6 +18,7 @@ std::unique_ptr<platform::MenuPeer> makePopupMenu(const std::vector<platform::Me
                                                   platform::MenuListener& listener);
 // A menu that another program draws from the QMenu (a tray host, over D-Bus): a choice arrives
 // as the action's trigger, inside the host's call, and is reported from the event loop after it.
+// An item that has been marked keeps its check box, so that the host is told when the mark goes.
 // The peer owns the menu it puts into menu.
 std::unique_ptr<platform::MenuPeer> makeHostDrawnMenu(
     const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener,
