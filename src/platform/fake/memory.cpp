@@ -11,6 +11,7 @@ namespace fake {
 namespace {
 
 constexpr std::uint64_t kMiB = 1048576;
+constexpr std::uint64_t kSwap = 512 * kMiB;
 
 // The load as the system reports it: the share of physical memory in use, in whole percent.
 std::uint32_t loadOf(std::uint64_t total, std::uint64_t avail) {
@@ -20,22 +21,18 @@ std::uint32_t loadOf(std::uint64_t total, std::uint64_t avail) {
 
 }  // namespace
 
-platform::MemoryStatus FakeMemoryInfo::defaultStatus() {
+platform::MemoryStatus FakeMemoryInfo::statusOf(std::uint64_t totalBytes,
+                                                std::uint64_t availBytes) {
   platform::MemoryStatus s;
-  s.totalPhys = 512 * kMiB;
-  s.availPhys = 256 * kMiB;
-  s.memoryLoad = loadOf(s.totalPhys, s.availPhys);
-  s.totalPageFile = 1024 * kMiB;
-  s.availPageFile = 768 * kMiB;
+  s.totalPhys = totalBytes;
+  s.availPhys = availBytes;
+  s.memoryLoad = loadOf(totalBytes, availBytes);
+  // The page file counts the physical memory too, as the system's commit figures do.
+  s.totalPageFile = totalBytes + kSwap;
+  s.availPageFile = availBytes + kSwap;
   s.totalVirtual = 2048 * kMiB;
   s.availVirtual = 2000 * kMiB;
   return s;
-}
-
-void FakeMemoryInfo::set(std::uint64_t totalBytes, std::uint64_t availBytes) {
-  status.totalPhys = totalBytes;
-  status.availPhys = availBytes;
-  status.memoryLoad = loadOf(totalBytes, availBytes);
 }
 
 FakeVirtualMemory::~FakeVirtualMemory() {

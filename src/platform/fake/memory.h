@@ -19,15 +19,16 @@ class FakeMemoryInfo : public platform::MemoryInfo {
     failure.check();
     return status;
   }
-  // The physical figures, with the load worked out from them as the system does.
-  void set(std::uint64_t totalBytes, std::uint64_t availBytes);
+  // A status with these physical figures, and the load and page file worked out from them as
+  // the system does.
+  static platform::MemoryStatus statusOf(std::uint64_t totalBytes, std::uint64_t availBytes);
+  void set(std::uint64_t totalBytes, std::uint64_t availBytes) {
+    status = statusOf(totalBytes, availBytes);
+  }
 
-  platform::MemoryStatus status = defaultStatus();
+  platform::MemoryStatus status = statusOf(std::uint64_t{512} << 20, std::uint64_t{256} << 20);
   int reads = 0;  // failed reads included
   Failure failure;
-
- private:
-  static platform::MemoryStatus defaultStatus();
 };
 
 class FakeVirtualMemory : public platform::VirtualMemory {
