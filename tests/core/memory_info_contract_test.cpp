@@ -15,7 +15,7 @@ class FakeMemoryBackend {
   fake::FakeMemoryInfo memory_;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, MemoryInfoContract, FakeMemoryBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(FakeContract, MemoryInfoContract, FakeMemoryBackend);
 
 class ScriptedFakeMemoryBackend {
  public:
@@ -27,6 +27,6 @@ class ScriptedFakeMemoryBackend {
   fake::FakeMemoryInfo memory_;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(FakeScripted, MemoryInfoContract, ScriptedFakeMemoryBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(FakeScriptedContract, MemoryInfoContract, ScriptedFakeMemoryBackend);
 
 }  // namespace contract

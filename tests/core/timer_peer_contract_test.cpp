@@ -16,6 +16,6 @@ class FakeTimerBackend {
   fake::FakeEventLoop loop_;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, TimerPeerContract, FakeTimerBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(FakeContract, TimerPeerContract, FakeTimerBackend);
 
 }  // namespace contract

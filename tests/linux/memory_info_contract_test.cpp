@@ -13,6 +13,6 @@ class LinuxMemoryBackend {
   linuxqt::LinuxMemoryInfo memory_;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Linux, MemoryInfoContract, LinuxMemoryBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(LinuxContract, MemoryInfoContract, LinuxMemoryBackend);
 
 }  // namespace contract

@@ -8,20 +8,13 @@
 #include <thread>
 
 #include "platform/linux/event_loop.h"
+#include "qt_test_application.h"
 
 namespace contract {
 
 class LinuxTimerBackend {
  public:
-  LinuxTimerBackend() {
-    // Qt allows one application a process; another test may have made it.
-    static int argc = 1;
-    static char name[] = "linux_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-      static QCoreApplication application(argc, argv);
-    }
-  }
+  LinuxTimerBackend() { qtApplication(); }
   platform::EventLoop& loop() { return loop_; }
   void dispatchFor(unsigned ms) {
     QEventLoop nested;
@@ -35,6 +28,6 @@ class LinuxTimerBackend {
   linuxqt::LinuxEventLoop loop_;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Linux, TimerPeerContract, LinuxTimerBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(LinuxContract, TimerPeerContract, LinuxTimerBackend);
 
 }  // namespace contract

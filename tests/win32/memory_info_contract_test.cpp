@@ -13,6 +13,6 @@ class Win32MemoryBackend {
   win32::Win32MemoryInfo memory_;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Win32, MemoryInfoContract, Win32MemoryBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32Contract, MemoryInfoContract, Win32MemoryBackend);
 
 }  // namespace contract

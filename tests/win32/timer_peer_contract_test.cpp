@@ -27,6 +27,6 @@ class Win32TimerBackend {
   win32::Win32EventLoop loop_;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Win32, TimerPeerContract, Win32TimerBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32Contract, TimerPeerContract, Win32TimerBackend);
 
 }  // namespace contract
