@@ -146,7 +146,11 @@ TEST_F(StartUp, TheAuthorLabelIsWrittenInTheColourTheSystemGivesToolTips) {
 
 TEST_F(StartUp, LoadingTheLayoutRunsNoHandler) {
   TForm1& f = start();
-  // Handlers would have left marks: a pass changes the title, Interval's change would re-arm.
+  // The layout checks CPUShow, whose click handler writes "n/a" after the stored caption; nothing
+  // in the start-up writes that line again before the first CPU tick.
+  EXPECT_EQ(f.Label6.caption(), "CPU usage:");
+  EXPECT_EQ(control("Label6").state.text, "CPU usage:");
+  // A pass would have changed the title, left a box or reserved memory.
   EXPECT_EQ(application->title(), "Tavorix");
   EXPECT_TRUE(fake.windows.messageBoxes.empty());
   EXPECT_EQ(fake.vm.reservedBytes(), 0u);
@@ -217,6 +221,25 @@ TEST(ProgramEntry, SamplerStartUpFailureEndsTheProgramBeforeAnyWindow) {
   ASSERT_EQ(fake.windows.messageBoxes.size(), 1u);
   EXPECT_EQ(fake.windows.messageBoxes[0].text, "Can't get the Windows version.");
   EXPECT_EQ(fake.windows.messageBoxes[0].icon, platform::MessageIcon::Stop);
+}
+
+// The layout arms all three timers; whichever of them finds no timer left, the form cannot be
+// built: the error reaches the default display, the program ends with 1 and leaves nothing behind.
+TEST(ProgramEntry, ATimerThatCannotStartWhileTheFormIsBuiltIsShownAndEndsTheProgram) {
+  for (std::size_t timersLeft : {0u, 1u, 2u}) {
+    fake::FakePlatform fake;
+    fake.eventLoop.setTimerLimit(timersLeft);
+    int status = -1;
+    EXPECT_NO_THROW(status = tavorix::runProgram(fake)) << timersLeft;
+    EXPECT_EQ(status, 1) << timersLeft;
+    ASSERT_EQ(fake.windows.messageBoxes.size(), 1u) << timersLeft;
+    EXPECT_EQ(fake.windows.messageBoxes[0].text, "Pas assez de timers disponibles.");
+    EXPECT_EQ(fake.windows.messageBoxes[0].caption, "Tavorix");
+    EXPECT_EQ(fake.windows.messageBoxes[0].icon, platform::MessageIcon::Stop);
+    EXPECT_FALSE(fake.windows.hasForm()) << timersLeft;
+    EXPECT_FALSE(fake.trayArea.present()) << timersLeft;
+    EXPECT_EQ(fake.eventLoop.runningTimers(), 0u) << "the timers that did start are gone";
+  }
 }
 
 TEST(ProgramEntry, AFailingEventLoopEndsTheProgramWithOneAndSaysWhy) {
