@@ -1,5 +1,5 @@
 // The one installed platform.
-#include <cassert>
+#include <stdexcept>
 
 #include "platform/platform.h"
 
@@ -10,7 +10,8 @@ Platform* installed = nullptr;
 }
 
 Platform& current() {
-  assert(installed != nullptr && "no platform installed");
+  // A broken start-up, in every build: nothing can work without a platform.
+  if (installed == nullptr) throw std::logic_error("no platform installed");
   return *installed;
 }
 

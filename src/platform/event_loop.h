@@ -9,7 +9,9 @@ namespace platform {
 class TimerPeer {
  public:
   virtual ~TimerPeer() = default;
-  // Begins a full interval; an earlier count is dropped. False when the system has no timer left.
+  // Begins a full interval of at least 1 ms; an earlier count is dropped. False when the system
+  // has no timer left. An interval of 0 means something else to each system and is never asked
+  // for (the fake throws std::logic_error).
   virtual bool start(unsigned intervalMs) = 0;
   virtual void stop() = 0;
 };

@@ -26,7 +26,8 @@ class Platform {
   virtual Shell& shell() = 0;
 };
 
-// The platform the program runs on, installed once by the program entry or a test.
+// The platform the program runs on, installed once by the program entry or a test. Throws
+// std::logic_error when none is installed.
 Platform& current();
 void install(Platform* platform);
 

@@ -8,6 +8,7 @@
 
 #include "platform/fake/fake_platform.h"
 #include "toolkit/application.h"
+#include "toolkit/timer.h"
 
 namespace {
 
@@ -65,6 +66,20 @@ TEST(FakeContracts, MisusedVirtualMemoryThrowsInEveryBuild) {
   EXPECT_THROW(vm.release(reserved, platform::VirtualMemory::kUnit), std::logic_error)
       << "a part of a reservation";
   EXPECT_NO_THROW(vm.release(reserved, 4 * platform::VirtualMemory::kUnit));
+}
+
+TEST(FakeContracts, ATimerStartedWithAnIntervalOfZeroThrowsInEveryBuild) {
+  fake::FakeEventLoop loop;
+  auto timer = loop.createTimer([] {});
+  EXPECT_THROW(timer->start(0), std::logic_error);
+  EXPECT_EQ(loop.runningTimers(), 0u);
+  EXPECT_TRUE(timer->start(1));
+}
+
+TEST(FakeContracts, AComponentMadeBeforeAnyPlatformIsInstalledThrowsInEveryBuild) {
+  platform::install(nullptr);
+  EXPECT_THROW(platform::current(), std::logic_error);
+  EXPECT_THROW(toolkit::Timer("Timer1"), std::logic_error);
 }
 
 TEST(FakeContracts, ASecondApplicationThrowsInEveryBuild) {

@@ -15,6 +15,7 @@ class FakeTimerPeer : public platform::TimerPeer {
   ~FakeTimerPeer() override { state_->running = false; }
 
   bool start(unsigned intervalMs) override {
+    if (intervalMs == 0) throw std::logic_error("fake timer: started with an interval of 0");
     if (!state_->running && loop_.runningTimers() >= loop_.timerLimit()) return false;
     state_->running = true;
     state_->interval = intervalMs;

@@ -14,10 +14,11 @@ namespace {
 
 class QtTimerPeer : public platform::TimerPeer {
  public:
-  explicit QtTimerPeer(std::function<void()> tick) : tick_(std::move(tick)) {
+  explicit QtTimerPeer(std::function<void()> tick) {
     // Coarse timers drift by up to 5 % on a 1 s interval.
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { tick_(); });
+    // Held by the connection, which Qt keeps while it calls it: a tick may destroy this peer.
+    QObject::connect(&timer_, &QTimer::timeout, [tick = std::move(tick)] { tick(); });
   }
 
   bool start(unsigned intervalMs) override {
@@ -27,7 +28,6 @@ class QtTimerPeer : public platform::TimerPeer {
   void stop() override { timer_.stop(); }
 
  private:
-  std::function<void()> tick_;
   QTimer timer_;
 };
 
