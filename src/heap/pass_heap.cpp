@@ -32,17 +32,11 @@ PassHeap::Header loadWord(const std::byte* at) {
   std::memcpy(&word, at, sizeof word);
   return word;
 }
-void storeWord(std::byte* at, PassHeap::Header word) {
-  std::memcpy(at, &word, sizeof word);
-}
 
 std::byte* loadLink(const std::byte* run, int which) {
   std::byte* link;
   std::memcpy(&link, run + PassHeap::kHeaderBytes + which * sizeof link, sizeof link);
   return link;
-}
-void storeLink(std::byte* run, int which, std::byte* link) {
-  std::memcpy(run + PassHeap::kHeaderBytes + which * sizeof link, &link, sizeof link);
 }
 constexpr int kNext = 0;
 constexpr int kPrev = 1;
@@ -62,14 +56,10 @@ Units interiorOf(std::size_t start, std::size_t end) {
   return {alignUp(start + kRunHeadBytes), alignDown(end - kFooterBytes)};
 }
 
-void writeRun(std::byte* run, std::size_t size) {
-  storeWord(run, static_cast<PassHeap::Header>(size));
-  storeWord(run + size - kFooterBytes, static_cast<PassHeap::Header>(size));
-}
-
 }  // namespace
 
-PassHeap::PassHeap(platform::VirtualMemory& memory) : memory_(memory) {}
+PassHeap::PassHeap(platform::VirtualMemory& memory)
+    : memory_(memory), checkWrites_(memory.checksWrites()) {}
 
 PassHeap::~PassHeap() {
   for (auto& region : regions_) memory_.release(region->base, region->bytes);
@@ -93,6 +83,9 @@ void* PassHeap::allocate(std::uint64_t bytes) {
   const std::size_t footprint = footprintOf(bytes);
   std::byte* header = listedClasses_ != 0 ? takeListedRun(footprint) : nullptr;
   if (header == nullptr) header = carve(footprint);
+  ++blocksInUse_;
+  ++blocksServed_;
+  bytesServed_ += bytes;
   return header + kHeaderBytes;
 }
 
@@ -201,6 +194,7 @@ void PassHeap::release(void* block) {
   const std::size_t start = header - region.base;
   const std::size_t end = start + (word & kSizeMask);
   --region.blocksInUse;
+  --blocksInUse_;
 
   std::size_t runStart = start;
   Units leftDecommitted{0, 0};
@@ -261,6 +255,24 @@ void PassHeap::decommitUnits(Region& region, std::size_t from, std::size_t to) {
   memory_.decommit(region.base + from, to - from);
   region.committedUnits -= (to - from) / kUnit;
   committedUnits_ -= (to - from) / kUnit;
+}
+
+void PassHeap::write(std::byte* at, const void* from, std::size_t bytes) {
+  if (checkWrites_) memory_.checkWrite(at, bytes);
+  std::memcpy(at, from, bytes);
+}
+
+void PassHeap::storeWord(std::byte* at, Header word) {
+  write(at, &word, sizeof word);
+}
+
+void PassHeap::storeLink(std::byte* run, int which, std::byte* link) {
+  write(run + kHeaderBytes + which * sizeof link, &link, sizeof link);
+}
+
+void PassHeap::writeRun(std::byte* run, std::size_t size) {
+  storeWord(run, static_cast<Header>(size));
+  storeWord(run + size - kFooterBytes, static_cast<Header>(size));
 }
 
 void PassHeap::link(std::byte* run, std::size_t size) {

@@ -44,6 +44,10 @@ class PassHeap {
   std::size_t committedBytes() const { return committedUnits_ * platform::VirtualMemory::kUnit; }
   std::size_t reservations() const { return regions_.size(); }
   std::size_t reservedBytes() const;
+  std::size_t blocksInUse() const { return blocksInUse_; }
+  // Totals since construction: the blocks served, and the bytes asked for them.
+  std::uint64_t blocksServed() const { return blocksServed_; }
+  std::uint64_t bytesServed() const { return bytesServed_; }
 
  private:
   struct Region {
@@ -68,10 +72,20 @@ class PassHeap {
   void link(std::byte* run, std::size_t size);
   void unlink(std::byte* run, std::size_t size);
 
+  // Every write of the heap's own bookkeeping goes through here.
+  void write(std::byte* at, const void* from, std::size_t bytes);
+  void storeWord(std::byte* at, Header word);
+  void storeLink(std::byte* run, int which, std::byte* link);
+  void writeRun(std::byte* run, std::size_t size);
+
   platform::VirtualMemory& memory_;
+  const bool checkWrites_;
   std::vector<std::unique_ptr<Region>> regions_;  // sorted by base
   Region* current_ = nullptr;                     // the one being carved
   std::array<std::byte*, kSizeClasses> lists_{};  // free runs by floor(log2(size))
   std::uint32_t listedClasses_ = 0;               // one bit a non-empty list
   std::size_t committedUnits_ = 0;
+  std::size_t blocksInUse_ = 0;
+  std::uint64_t blocksServed_ = 0;
+  std::uint64_t bytesServed_ = 0;
 };

@@ -39,6 +39,12 @@ class VirtualMemory {
   virtual void decommit(void* at, std::size_t bytes) = 0;
   // Gives back a whole reservation, as reserve returned it.
   virtual void release(void* at, std::size_t bytes) = 0;
+
+  // The systems fault a write outside committed units; a backend that cannot answers true here
+  // and checks the heap's own writes in checkWrite instead.
+  virtual bool checksWrites() const { return false; }
+  // Throws std::logic_error when a byte of [at, at + bytes) lies outside every committed unit.
+  virtual void checkWrite(const void* /*at*/, std::size_t /*bytes*/) {}
 };
 
 }  // namespace platform

@@ -342,6 +342,11 @@ TEST_F(CpuSamplerTest, FewerInstancesThanTheCountReachNoCounter) {
   serve(2000, {0, 0});
   EXPECT_EQ(messageOf(SampleCpuUsage), kNoCounter);
   EXPECT_DOUBLE_EQ(CpuUsageFraction(0), 0.75);
+  // Three instances in the data, but the object lists two: the count itself refuses it.
+  block =
+      PerfBlockMaker::make({processorObject({0, 0, 0}).listing(2)}, kBaseTime + 3000 * kTicksPerMs);
+  EXPECT_EQ(messageOf(SampleCpuUsage), kNoCounter);
+  EXPECT_DOUBLE_EQ(CpuUsageFraction(0), 0.75);
 }
 
 TEST_F(CpuSamplerTest, FailedQueryWalksTheUntouchedBuffer) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/program.h"
@@ -72,6 +73,49 @@ TEST_F(StartUp, TheTrayIconIsAddedAfterEveryOtherStepOfFormCreate) {
   start();
   EXPECT_TRUE(added);
 }
+
+// Layouts other than the stored default, set where FormCreate takes its first snapshot.
+struct LayoutCase {
+  const char* name;
+  bool regular;
+  bool alarm;
+  const char* interval;
+  bool timer1Enabled;
+  unsigned timer1Interval;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StartUpWithLayout : public ProgramFixture,
+                          public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(StartUpWithLayout, TheSwitchesAndTheIntervalArmTheRegularTrigger) {
+  const LayoutCase& layout = GetParam();
+  fake.watchedMemory.onRead = [&] {
+    fake.watchedMemory.onRead = nullptr;
+    auto& f = static_cast<TForm1&>(*application->mainForm());
+    f.Auto.setChecked(layout.regular);
+    f.ALevel.setChecked(layout.alarm);
+    f.Interval.setText(layout.interval);
+  };
+  TForm1& f = start();
+  EXPECT_EQ(f.Timer1.enabled(), layout.timer1Enabled);
+  EXPECT_EQ(f.Timer1.interval(), layout.timer1Interval);
+  EXPECT_EQ(f.Regularly.checked(), layout.regular);
+  EXPECT_EQ(f.AtAlarmLevel.checked(), layout.alarm);
+  EXPECT_TRUE(f.Timer2.enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, StartUpWithLayout,
+    ::testing::Values(LayoutCase{"RegularOff", false, true, "5", false, 5000},
+                      LayoutCase{"AlarmOff", true, false, "5", true, 5000},
+                      LayoutCase{"BothOff", false, false, "12", false, 12000},
+                      LayoutCase{"NegativeInterval", true, true, "-3", true, 0},
+                      LayoutCase{"IntervalNotANumber", true, true, "abc", true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartUp, StoredLayoutValuesAndArmedTimers) {
   TForm1& f = start();

@@ -43,12 +43,10 @@ class Pass : public ProgramFixture {
   RunningState running;
 };
 
-// The committed peak of a pass of A MB: the blocks, their 4-byte headers, and less than a unit
-// of slack at each end of the stretch.
+// The committed peak of a pass of A MB from a fresh heap: the blocks and their 4-byte headers,
+// from the start of the reservation, in whole units.
 void expectPassOf(const fake::FakeVirtualMemory& vm, std::uint64_t mb) {
-  const std::uint64_t blocks = mb * kMiB + 65536 * 4;
-  EXPECT_GE(vm.peakCommittedBytes(), blocks) << mb << " MB";
-  EXPECT_LE(vm.peakCommittedBytes(), blocks + 2 * platform::VirtualMemory::kUnit) << mb << " MB";
+  EXPECT_EQ(vm.peakCommittedBytes(), mb * kMiB + 65536 * 4) << mb << " MB";
 }
 
 struct SenderCase {

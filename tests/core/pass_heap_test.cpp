@@ -6,11 +6,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/memory_pass.h"
+#include "heap/pass_heap_cases.h"
 #include "platform/fake/memory.h"
 #include "toolkit/errors.h"
+
+struct OnTheFake {
+  static std::unique_ptr<platform::VirtualMemory> make() {
+    auto memory = std::make_unique<fake::FakeVirtualMemory>();
+    // Room for the largest block.
+    memory->commitLimit = std::size_t{4} << 30;
+    return memory;
+  }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Fake, PassHeapCases, ::testing::Types<OnTheFake>);
 
 namespace {
 

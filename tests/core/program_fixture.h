@@ -29,11 +29,28 @@ class WatchedVirtualMemory : public platform::VirtualMemory {
   }
   void decommit(void* at, std::size_t bytes) override { inner_.decommit(at, bytes); }
   void release(void* at, std::size_t bytes) override { inner_.release(at, bytes); }
+  bool checksWrites() const override { return inner_.checksWrites(); }
+  void checkWrite(const void* at, std::size_t bytes) override { inner_.checkWrite(at, bytes); }
 
   std::function<void()> onCommit;
 
  private:
   fake::FakeVirtualMemory& inner_;
+};
+
+// The fake memory status with a look at the form when it is read.
+class WatchedMemoryInfo : public platform::MemoryInfo {
+ public:
+  explicit WatchedMemoryInfo(fake::FakeMemoryInfo& inner) : inner_(inner) {}
+  platform::MemoryStatus memoryStatus() override {
+    if (onRead) onRead();
+    return inner_.memoryStatus();
+  }
+
+  std::function<void()> onRead;
+
+ private:
+  fake::FakeMemoryInfo& inner_;
 };
 
 // The fake tray with a look at the form when a request arrives.
@@ -61,7 +78,9 @@ class WatchedPlatform : public fake::FakePlatform {
  public:
   platform::VirtualMemory& virtualMemory() override { return watchedVm; }
   platform::Tray& tray() override { return watchedTray; }
+  platform::MemoryInfo& memory() override { return watchedMemory; }
   WatchedVirtualMemory watchedVm{vm};
+  WatchedMemoryInfo watchedMemory{memoryInfo};
   WatchedTray watchedTray{trayArea};
 };
 

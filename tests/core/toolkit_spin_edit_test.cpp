@@ -61,10 +61,12 @@ struct SetValueCase {
   int maxValue;
   int value;
   const char* text;
+  int arrow = 0;  // an arrow key pressed after the value is set: +1 up, -1 down
 };
 
 void PrintTo(const SetValueCase& c, std::ostream* os) {
   *os << c.value << " in " << c.minValue << ".." << c.maxValue;
+  if (c.arrow != 0) *os << (c.arrow > 0 ? " then up" : " then down");
 }
 
 class SpinEditSetValueTest : public SpinEditTest,
@@ -74,6 +76,9 @@ TEST_P(SpinEditSetValueTest, ClampsOnlyWhenTheBoundsDiffer) {
   spin.setMinValue(GetParam().minValue);
   spin.setMaxValue(GetParam().maxValue);
   spin.setValue(GetParam().value);
+  if (GetParam().arrow != 0) {
+    peerOf(spin).userKey(GetParam().arrow > 0 ? platform::Key::Up : platform::Key::Down);
+  }
   EXPECT_EQ(spin.text(), GetParam().text);
 }
 
@@ -82,7 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SetValueCase{1, 16, 0, "1"}, SetValueCase{1, 16, 20, "16"},
                       SetValueCase{1, 16, 5, "5"}, SetValueCase{0, 60, -3, "0"},
                       SetValueCase{0, 0, -5, "-5"}, SetValueCase{7, 7, 100, "100"},
-                      SetValueCase{-10, -2, 0, "-2"}));
+                      SetValueCase{-10, -2, 0, "-2"}, SetValueCase{1, 16, 5, "6", +1},
+                      // An arrow step beyond the integer range leaves the value where it is.
+                      SetValueCase{0, 0, INT_MAX, "2147483647", +1},
+                      SetValueCase{0, 0, INT_MIN, "-2147483648", -1},
+                      SetValueCase{INT_MIN, INT_MAX, INT_MAX, "2147483647", +1},
+                      SetValueCase{INT_MIN, INT_MAX, INT_MIN, "-2147483648", -1}));
 
 TEST_F(SpinEditTest, WritingABoundReclampsNothing) {
   spin.setValue(12);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -63,7 +64,8 @@ TEST_P(TrayRefresh, ShowsTheFigureUpTo32AndTheApplicationIconAbove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, TrayRefresh,
-                         ::testing::Values(FigureCase{0, 0}, FigureCase{5, 5}, FigureCase{6, 6},
+                         ::testing::Values(FigureCase{INT32_MIN, 0}, FigureCase{-1, 0},
+                                           FigureCase{0, 0}, FigureCase{5, 5}, FigureCase{6, 6},
                                            FigureCase{32, 32}, FigureCase{33, -1},
                                            FigureCase{4096, -1}));
 
@@ -99,11 +101,16 @@ TEST_F(TrayIcon, SwitchingOffStopsEverythingAndCrossesTheIconOut) {
 
 TEST_F(TrayIcon, SwitchingOnRestoresTheTimersButNotTheWindow) {
   TForm1& f = startInTray();
+  f.Auto.setChecked(false);
+  f.DisableClick(f.Disable);
+  f.Disable2Click(f.Disable2);
+  EXPECT_FALSE(f.Timer1.enabled()) << "regular optimisation unchecked";
+  f.Auto.setChecked(true);
   f.CPUShow.setChecked(false);
   f.DisableClick(f.Disable);
   f.Disable2Click(f.Disable2);
   EXPECT_TRUE(f.Disable.checked());
-  EXPECT_EQ(f.Timer1.enabled(), f.Auto.checked());
+  EXPECT_TRUE(f.Timer1.enabled());
   EXPECT_TRUE(f.Timer2.enabled());
   EXPECT_FALSE(f.Timer3.enabled());
   for (toolkit::MenuItem* item : {&f.Agrandir, &f.Optimise, &f.AtAlarmLevel, &f.Regularly}) {

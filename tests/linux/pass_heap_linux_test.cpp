@@ -9,12 +9,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "app/memory_pass.h"
 #include "heap/pass_heap.h"
+#include "heap/pass_heap_cases.h"
 #include "platform/linux/virtual_memory.h"
 #include "toolkit/errors.h"
+
+struct OnLinux {
+  static std::unique_ptr<platform::VirtualMemory> make() {
+    return std::make_unique<linuxqt::LinuxVirtualMemory>();
+  }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Linux, PassHeapCases, ::testing::Types<OnLinux>);
 
 namespace {
 

@@ -1,10 +1,13 @@
-// Fake memory: reservations are heap blocks; committing and decommitting are bookkeeping that
-// the commit limit applies to, and decommitted bytes are scrambled so stale reads show up.
+// Fake memory: reservations are zero-filled heap blocks; committing and decommitting are
+// bookkeeping that the commit limit applies to. What the heap wrote into a unit is scrambled when
+// the unit is given back, so that its stale bookkeeping shows up if read.
 #include "platform/fake/memory.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <stdexcept>
+#include <string>
 
 namespace fake {
 
@@ -17,6 +20,25 @@ constexpr std::uint64_t kSwap = 512 * kMiB;
 std::uint32_t loadOf(std::uint64_t total, std::uint64_t avail) {
   if (total == 0 || avail >= total) return 0;
   return static_cast<std::uint32_t>((total - avail) * 100 / total);
+}
+
+std::string hex(std::uintptr_t value) {
+  char text[2 + 2 * sizeof value + 1];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+std::string rangeText(const void* at, std::size_t bytes) {
+  return std::to_string(bytes) + " bytes at " + hex(reinterpret_cast<std::uintptr_t>(at));
+}
+
+// The entry of the reservation holding address, or the end.
+template <typename Map>
+auto holdingIn(Map& reservations, std::uintptr_t address) {
+  auto it = reservations.upper_bound(address);
+  if (it == reservations.begin()) return reservations.end();
+  --it;
+  return address < it->first + it->second.bytes ? it : reservations.end();
 }
 
 }  // namespace
@@ -36,45 +58,53 @@ platform::MemoryStatus FakeMemoryInfo::statusOf(std::uint64_t totalBytes,
 }
 
 FakeVirtualMemory::~FakeVirtualMemory() {
-  for (auto& [address, reservation] : reservations_) delete[] reservation.storage;
+  for (auto& [address, reservation] : reservations_) std::free(reservation.storage);
 }
 
 void* FakeVirtualMemory::reserve(std::size_t bytes) {
   if (bytes == 0 || bytes % kUnit != 0) return nullptr;
   if (reservedBytes() + bytes > reserveLimit) return nullptr;
-  auto* storage = new (std::nothrow) std::byte[bytes + kUnit];
+  // Zero-filled from the start, so that a first commit need not touch the unit.
+  auto* storage = static_cast<std::byte*>(std::calloc(bytes + kUnit, 1));
   if (storage == nullptr) return nullptr;
   auto address = (reinterpret_cast<std::uintptr_t>(storage) + kUnit - 1) & ~(kUnit - 1);
   Reservation& r = reservations_[address];
   r.bytes = bytes;
   r.storage = storage;
   r.committed.assign(bytes / kUnit, false);
+  r.dirty.assign(bytes / kUnit, false);
+  r.heapWritten.assign(bytes / kUnit, false);
   return reinterpret_cast<void*>(address);
 }
 
-FakeVirtualMemory::Reservation* FakeVirtualMemory::find(const void* at, std::size_t bytes,
-                                                        std::size_t& firstUnit) {
+FakeVirtualMemory::Reservation& FakeVirtualMemory::unitsOf(const char* call, const void* at,
+                                                           std::size_t bytes,
+                                                           std::size_t& firstUnit) {
   const auto address = reinterpret_cast<std::uintptr_t>(at);
-  auto it = reservations_.upper_bound(address);
-  if (it == reservations_.begin()) return nullptr;
-  --it;
-  if (address % kUnit != 0 || bytes % kUnit != 0) return nullptr;
-  if (address + bytes > it->first + it->second.bytes) return nullptr;
+  if (bytes == 0 || address % kUnit != 0 || bytes % kUnit != 0) {
+    throw std::logic_error(std::string(call) + " of " + rangeText(at, bytes) + ": not whole units");
+  }
+  const auto it = holdingIn(reservations_, address);
+  if (it == reservations_.end() || address + bytes > it->first + it->second.bytes) {
+    throw std::logic_error(std::string(call) + " of " + rangeText(at, bytes) +
+                           ": not inside one reservation");
+  }
   firstUnit = (address - it->first) / kUnit;
-  return &it->second;
+  return it->second;
 }
 
 bool FakeVirtualMemory::commit(void* at, std::size_t bytes) {
   std::size_t first = 0;
-  Reservation* r = find(at, bytes, first);
-  if (r == nullptr) throw std::logic_error("fake virtual memory: commit outside a reservation");
+  Reservation& r = unitsOf("commit", at, bytes, first);
+  const std::size_t end = first + bytes / kUnit;
   std::size_t fresh = 0;
-  for (std::size_t u = first; u < first + bytes / kUnit; ++u) fresh += r->committed[u] ? 0 : 1;
+  for (std::size_t u = first; u < end; ++u) fresh += r.committed[u] ? 0 : 1;
   if ((committedUnits_ + fresh) * kUnit > commitLimit) return false;
-  for (std::size_t u = first; u < first + bytes / kUnit; ++u) {
-    if (r->committed[u]) continue;
-    r->committed[u] = true;
-    std::memset(static_cast<std::byte*>(at) + (u - first) * kUnit, 0, kUnit);
+  for (std::size_t u = first; u < end; ++u) {
+    if (r.committed[u]) continue;
+    r.committed[u] = true;
+    if (r.dirty[u]) std::memset(static_cast<std::byte*>(at) + (u - first) * kUnit, 0, kUnit);
+    r.dirty[u] = true;
   }
   committedUnits_ += fresh;
   if (committedUnits_ > peakUnits_) peakUnits_ = committedUnits_;
@@ -83,25 +113,43 @@ bool FakeVirtualMemory::commit(void* at, std::size_t bytes) {
 
 void FakeVirtualMemory::decommit(void* at, std::size_t bytes) {
   std::size_t first = 0;
-  Reservation* r = find(at, bytes, first);
-  if (r == nullptr) throw std::logic_error("fake virtual memory: decommit outside a reservation");
+  Reservation& r = unitsOf("decommit", at, bytes, first);
   for (std::size_t u = first; u < first + bytes / kUnit; ++u) {
-    if (!r->committed[u]) continue;
-    r->committed[u] = false;
+    if (!r.committed[u]) continue;
+    r.committed[u] = false;
     --committedUnits_;
-    std::memset(static_cast<std::byte*>(at) + (u - first) * kUnit, 0xDD, kUnit);
+    // Scrambling units nobody wrote would only make untouched pages resident.
+    if (r.heapWritten[u])
+      std::memset(static_cast<std::byte*>(at) + (u - first) * kUnit, 0xDD, kUnit);
+    r.heapWritten[u] = false;
   }
 }
 
 void FakeVirtualMemory::release(void* at, std::size_t bytes) {
   auto it = reservations_.find(reinterpret_cast<std::uintptr_t>(at));
-  const bool wholeReservation = it != reservations_.end() && it->second.bytes == bytes;
-  if (!wholeReservation) {
-    throw std::logic_error("fake virtual memory: release of no whole reservation");
+  if (it == reservations_.end() || it->second.bytes != bytes) {
+    throw std::logic_error("release of " + rangeText(at, bytes) + ": not a whole reservation");
   }
   for (bool c : it->second.committed) committedUnits_ -= c ? 1 : 0;
-  delete[] it->second.storage;
+  std::free(it->second.storage);
   reservations_.erase(it);
+}
+
+void FakeVirtualMemory::checkWrite(const void* at, std::size_t bytes) {
+  const auto address = reinterpret_cast<std::uintptr_t>(at);
+  for (std::uintptr_t unit = address & ~(kUnit - 1); unit < address + bytes; unit += kUnit) {
+    const auto it = holdingIn(reservations_, unit);
+    if (it == reservations_.end()) {
+      throw std::logic_error("write of " + rangeText(at, bytes) + " into unit " + hex(unit) +
+                             ", which is not reserved");
+    }
+    const std::size_t u = (unit - it->first) / kUnit;
+    if (!it->second.committed[u]) {
+      throw std::logic_error("write of " + rangeText(at, bytes) + " into unit " + hex(unit) +
+                             ", which is reserved but not committed");
+    }
+    it->second.heapWritten[u] = true;
+  }
 }
 
 std::size_t FakeVirtualMemory::reservedBytes() const {
@@ -112,11 +160,8 @@ std::size_t FakeVirtualMemory::reservedBytes() const {
 
 bool FakeVirtualMemory::isCommitted(const void* at) const {
   const auto address = reinterpret_cast<std::uintptr_t>(at);
-  auto it = reservations_.upper_bound(address);
-  if (it == reservations_.begin()) return false;
-  --it;
-  if (address >= it->first + it->second.bytes) return false;
-  return it->second.committed[(address - it->first) / kUnit];
+  const auto it = holdingIn(reservations_, address);
+  return it != reservations_.end() && it->second.committed[(address - it->first) / kUnit];
 }
 
 }  // namespace fake

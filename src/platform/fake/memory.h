@@ -31,6 +31,9 @@ class FakeMemoryInfo : public platform::MemoryInfo {
   Failure failure;
 };
 
+// As strict as the systems: a call on a range that is not whole units of one reservation, and a
+// write of the heap outside committed units, throw std::logic_error at once, where the systems
+// would refuse the call or fault the process.
 class FakeVirtualMemory : public platform::VirtualMemory {
  public:
   ~FakeVirtualMemory() override;
@@ -39,6 +42,8 @@ class FakeVirtualMemory : public platform::VirtualMemory {
   bool commit(void* at, std::size_t bytes) override;
   void decommit(void* at, std::size_t bytes) override;
   void release(void* at, std::size_t bytes) override;
+  bool checksWrites() const override { return true; }
+  void checkWrite(const void* at, std::size_t bytes) override;
 
   // Bytes that may be committed at once, and reserved at once.
   std::size_t commitLimit = std::size_t{1} << 30;
@@ -52,12 +57,18 @@ class FakeVirtualMemory : public platform::VirtualMemory {
  private:
   struct Reservation {
     std::size_t bytes = 0;
-    std::byte* storage = nullptr;  // as allocated, before alignment
-    std::vector<bool> committed;   // one flag a unit
+    std::byte* storage = nullptr;  // as allocated, zero-filled, before alignment
+    // One flag a unit each: committed now; committed since it was last zero; written by the
+    // heap since it was committed.
+    std::vector<bool> committed;
+    std::vector<bool> dirty;
+    std::vector<bool> heapWritten;
   };
-  Reservation* find(const void* at, std::size_t bytes, std::size_t& firstUnit);
+  using Reservations = std::map<std::uintptr_t, Reservation>;
+  // The reservation holding the whole units [at, at + bytes); throws for any other range.
+  Reservation& unitsOf(const char* call, const void* at, std::size_t bytes, std::size_t& firstUnit);
 
-  std::map<std::uintptr_t, Reservation> reservations_;
+  Reservations reservations_;
   std::size_t committedUnits_ = 0;
   std::size_t peakUnits_ = 0;
 };
