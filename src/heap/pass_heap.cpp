@@ -77,6 +77,12 @@ std::size_t PassHeap::reservedBytes() const {
   return total;
 }
 
+std::vector<PassHeap::Reservation> PassHeap::reservationList() const {
+  std::vector<Reservation> list;
+  for (const auto& region : regions_) list.push_back({region->base, region->bytes});
+  return list;
+}
+
 void* PassHeap::allocate(std::uint64_t bytes) {
   if (bytes == 0) return nullptr;
   if (bytes > kLargestBlock) throw toolkit::OutOfMemoryError();

@@ -44,6 +44,11 @@ class PassHeap {
   std::size_t committedBytes() const { return committedUnits_ * platform::VirtualMemory::kUnit; }
   std::size_t reservations() const { return regions_.size(); }
   std::size_t reservedBytes() const;
+  struct Reservation {
+    const std::byte* base;
+    std::size_t bytes;
+  };
+  std::vector<Reservation> reservationList() const;
   std::size_t blocksInUse() const { return blocksInUse_; }
   // Totals since construction: the blocks served, and the bytes asked for them.
   std::uint64_t blocksServed() const { return blocksServed_; }

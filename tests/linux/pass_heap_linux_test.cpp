@@ -1,4 +1,5 @@
-// The pass heap on the real Linux virtual memory: what the system has to make resident.
+// The pass heap on the real Linux virtual memory: what the system has to make resident. Every case
+// runs on both code paths, the kernel committing on first write and strict accounting.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/memory_pass.h"
@@ -18,12 +21,30 @@
 #include "platform/linux/virtual_memory.h"
 #include "toolkit/errors.h"
 
+using linuxqt::OvercommitMode;
+
+template <OvercommitMode kMode>
 struct OnLinux {
+  static constexpr OvercommitMode mode = kMode;
   static std::unique_ptr<platform::VirtualMemory> make() {
-    return std::make_unique<linuxqt::LinuxVirtualMemory>();
+    return std::make_unique<linuxqt::LinuxVirtualMemory>(kMode);
   }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Linux, PassHeapCases, ::testing::Types<OnLinux>);
+
+std::string modeName(OvercommitMode mode) {
+  return mode == OvercommitMode::Strict ? "Strict" : "OnWrite";
+}
+
+struct ModeNames {
+  template <typename Traits>
+  static std::string GetName(int) {
+    return modeName(Traits::mode);
+  }
+};
+
+using LinuxCodePaths =
+    ::testing::Types<OnLinux<OvercommitMode::Heuristic>, OnLinux<OvercommitMode::Strict>>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Linux, PassHeapCases, LinuxCodePaths, ModeNames);
 
 namespace {
 
@@ -47,7 +68,24 @@ std::vector<bool> residency(std::uintptr_t from, std::uintptr_t to) {
   return resident;
 }
 
-class PassHeapLinux : public ::testing::Test {
+// Up to 255 MB every page of the blocks holds a header; from 256 MB on some hold none and are
+// committed without ever being written.
+struct ResidencyCase {
+  std::uint64_t amountMB;
+  bool everyPageResident;
+};
+
+const auto kModes = ::testing::Values(OvercommitMode::Heuristic, OvercommitMode::Strict);
+
+OvercommitMode modeOf(OvercommitMode mode) {
+  return mode;
+}
+OvercommitMode modeOf(const std::tuple<OvercommitMode, ResidencyCase>& param) {
+  return std::get<0>(param);
+}
+
+template <typename Param>
+class OnLinuxMemory : public ::testing::TestWithParam<Param> {
  protected:
   std::vector<void*> allocatePass(std::uint64_t bytes) {
     std::vector<void*> blocks;
@@ -55,11 +93,13 @@ class PassHeapLinux : public ::testing::Test {
     return blocks;
   }
 
-  linuxqt::LinuxVirtualMemory vm;
+  linuxqt::LinuxVirtualMemory vm{modeOf(this->GetParam())};
   PassHeap heap{vm};
 };
 
-TEST_F(PassHeapLinux, TenMegabytesAreResidentWhileHeldAndGoBackWhenReleased) {
+using PassHeapLinux = OnLinuxMemory<OvercommitMode>;
+
+TEST_P(PassHeapLinux, TenMegabytesAreResidentWhileHeldAndGoBackWhenReleased) {
   void* before = heap.allocate(100);
   const std::vector<void*> blocks = allocatePass(160);
   void* after = heap.allocate(100);
@@ -81,17 +121,11 @@ TEST_F(PassHeapLinux, TenMegabytesAreResidentWhileHeldAndGoBackWhenReleased) {
   heap.release(after);
 }
 
-// Up to 255 MB every page of the blocks holds a header; from 256 MB on some hold none and are
-// committed without ever being written.
-struct ResidencyCase {
-  std::uint64_t amountMB;
-  bool everyPageResident;
-};
-
-class PassResidency : public PassHeapLinux, public ::testing::WithParamInterface<ResidencyCase> {};
+using PassResidency = OnLinuxMemory<std::tuple<OvercommitMode, ResidencyCase>>;
 
 TEST_P(PassResidency, OnlyThePagesHoldingAHeaderBecomeResident) {
-  const std::uint64_t bytes = GetParam().amountMB * 16;
+  const ResidencyCase amount = std::get<1>(GetParam());
+  const std::uint64_t bytes = amount.amountMB * 16;
   const std::vector<void*> blocks = allocatePass(bytes);
   // Between two neighbouring headers of a stretch, the end pages hold them and those in
   // between hold none. Reservations break the stretch; their ends are not compared.
@@ -111,17 +145,21 @@ TEST_P(PassResidency, OnlyThePagesHoldingAHeaderBecomeResident) {
       ++withoutHeader;
     }
   }
-  EXPECT_EQ(withoutHeader == 0, GetParam().everyPageResident) << withoutHeader;
+  EXPECT_EQ(withoutHeader == 0, amount.everyPageResident) << withoutHeader;
   for (void* block : blocks) heap.release(block);
   EXPECT_EQ(heap.committedBytes(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, PassResidency,
-                         ::testing::Values(ResidencyCase{255, true}, ResidencyCase{256, false},
-                                           ResidencyCase{512, false}),
-                         [](const auto& info) { return std::to_string(info.param.amountMB); });
+                         ::testing::Combine(kModes, ::testing::Values(ResidencyCase{255, true},
+                                                                      ResidencyCase{256, false},
+                                                                      ResidencyCase{512, false})),
+                         [](const auto& info) {
+                           return modeName(std::get<0>(info.param)) + "_" +
+                                  std::to_string(std::get<1>(info.param).amountMB);
+                         });
 
-TEST_F(PassHeapLinux, ALaterPassGetsFreshPagesOfTheSameReservation) {
+TEST_P(PassHeapLinux, ALaterPassGetsFreshPagesOfTheSameReservation) {
   std::vector<void*> blocks = allocatePass(160);
   void* const firstBlock = blocks.front();
   for (void* block : blocks) std::memset(block, 0xAB, 160);
@@ -148,11 +186,11 @@ std::uint64_t addressSpaceBytes() {
 
 // A process that may map only 200 MiB more than it has: the third reservation of a 1,024 MB
 // pass is refused.
-void passUnderAddressSpaceLimit() {
+void passUnderAddressSpaceLimit(OvercommitMode mode) {
   const rlim_t limit = addressSpaceBytes() + (std::uint64_t{200} << 20);
   const rlimit bound{limit, limit};
   if (setrlimit(RLIMIT_AS, &bound) != 0) std::_Exit(2);
-  linuxqt::LinuxVirtualMemory vm;
+  linuxqt::LinuxVirtualMemory vm(mode);
   PassHeap heap(vm);
   try {
     obtainAndReturnBlocks(heap, 1024);
@@ -165,9 +203,12 @@ void passUnderAddressSpaceLimit() {
   std::_Exit(heap.committedBytes() == 0 ? 0 : 6);
 }
 
-TEST(PassHeapLinuxExhaustion, ARefusedReservationEndsThePassWithTheOutOfMemoryError) {
+TEST_P(PassHeapLinux, ARefusedReservationEndsThePassWithTheOutOfMemoryError) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(passUnderAddressSpaceLimit(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(passUnderAddressSpaceLimit(GetParam()), ::testing::ExitedWithCode(0), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, PassHeapLinux, kModes,
+                         [](const auto& info) { return modeName(info.param); });
 
 }  // namespace

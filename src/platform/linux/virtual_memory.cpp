@@ -4,14 +4,28 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <fstream>
 
 namespace linuxqt {
+
+OvercommitMode readOvercommitMode() {
+  std::ifstream file("/proc/sys/vm/overcommit_memory");
+  int mode = -1;
+  file >> mode;
+  if (mode == 0) return OvercommitMode::Heuristic;
+  if (mode == 1) return OvercommitMode::Always;
+  return OvercommitMode::Strict;
+}
+
+LinuxVirtualMemory::LinuxVirtualMemory(OvercommitMode mode)
+    : commitsOnWrite_(mode != OvercommitMode::Strict) {}
 
 void* LinuxVirtualMemory::reserve(std::size_t bytes) {
   if (bytes == 0 || bytes % kUnit != 0) return nullptr;
   // mmap aligns on pages only: map a unit more and trim both ends to the unit.
   const std::size_t mapped = bytes + kUnit;
-  void* at = mmap(nullptr, mapped, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  const int access = commitsOnWrite_ ? PROT_READ | PROT_WRITE : PROT_NONE;
+  void* at = mmap(nullptr, mapped, access, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (at == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(at);
   const auto aligned = (start + kUnit - 1) & ~std::uintptr_t{kUnit - 1};
@@ -24,12 +38,14 @@ void* LinuxVirtualMemory::reserve(std::size_t bytes) {
 }
 
 bool LinuxVirtualMemory::commit(void* at, std::size_t bytes) {
+  // The first write commits the page; only strict accounting can refuse, and only here.
+  if (commitsOnWrite_) return true;
   return mprotect(at, bytes, PROT_READ | PROT_WRITE) == 0;
 }
 
 void LinuxVirtualMemory::decommit(void* at, std::size_t bytes) {
   madvise(at, bytes, MADV_DONTNEED);
-  mprotect(at, bytes, PROT_NONE);
+  if (!commitsOnWrite_) mprotect(at, bytes, PROT_NONE);
 }
 
 void LinuxVirtualMemory::release(void* at, std::size_t bytes) {
