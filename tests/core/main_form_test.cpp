@@ -96,9 +96,10 @@ TEST_P(StartUpWithLayout, TheSwitchesAndTheIntervalArmTheRegularTrigger) {
   fake.watchedMemory.onRead = [&] {
     fake.watchedMemory.onRead = nullptr;
     auto& f = static_cast<TForm1&>(*application->mainForm());
+    // The interval first: its change handler checks Auto by it.
+    f.Interval.setText(layout.interval);
     f.Auto.setChecked(layout.regular);
     f.ALevel.setChecked(layout.alarm);
-    f.Interval.setText(layout.interval);
   };
   TForm1& f = start();
   EXPECT_EQ(f.Timer1.enabled(), layout.timer1Enabled);
