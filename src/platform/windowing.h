@@ -14,7 +14,20 @@ namespace platform {
 
 enum class ControlKind { Panel, Label, Button, CheckBox, SpinEdit };
 
-enum class Key { Up, Down, Enter };
+enum class Key { Up, Down, Enter, Tab, BackTab };
+
+// Why a control lost the keyboard focus, as the system tells it.
+enum class FocusCause {
+  Moved,        // the user or the program moved it: Tab, a click, a mnemonic
+  Deactivated,  // another window took the activation: a message box, another program
+  Popup,        // a pop-up menu or the menu bar took the keyboard
+};
+
+struct FocusLoss {
+  FocusCause cause = FocusCause::Moved;
+  // The peer handle of the control that has the focus now; null when no control of the form does.
+  NativeHandle to = nullptr;
+};
 
 struct ControlSpec {
   ControlKind kind = ControlKind::Label;
@@ -47,7 +60,10 @@ class ControlListener {
   virtual void nativeKeyDown(Key) {}
   // The text after the user changed it.
   virtual void nativeTextEdited(const std::string&) {}
-  virtual void nativeFocusLost() {}
+  // Text about to be pasted where `kept` characters of the field's text stay (a selection goes);
+  // the answer is what the peer inserts.
+  virtual std::string nativePaste(const std::string& pasted, int /*kept*/) { return pasted; }
+  virtual void nativeFocusLost(const FocusLoss&) {}
   // A spin field's arrow button: step +1 (up) or -1 (down), pressed or released.
   virtual void nativeSpinButton(int /*step*/, bool /*pressed*/) {}
 };
@@ -60,6 +76,8 @@ class ControlPeer {
   virtual void setEnabled(bool enabled) = 0;
   virtual void setVisible(bool visible) = 0;
   virtual void setFontColor(Color color) = 0;
+  // Gives the control the keyboard focus; its window must be shown for it to keep it.
+  virtual void setFocus() = 0;
   virtual NativeHandle handle() const = 0;
 };
 
@@ -84,6 +102,11 @@ class FormListener {
   virtual void nativeTrayCallback(std::uint32_t mouseMessage) = 0;
   // The notification area was created anew; icons must be added again.
   virtual void nativeTrayRecreated() = 0;
+  // Alt and a key, with the focus anywhere in the window; true when the form took it (otherwise
+  // the menu bar gets its turn).
+  virtual bool nativeAltKey(char32_t /*key*/) { return false; }
+  // The window became active and none of its controls has the focus.
+  virtual void nativeFocusWanted() {}
 };
 
 class FormPeer {

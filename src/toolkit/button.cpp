@@ -3,6 +3,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/mnemonic.h"
 
 namespace toolkit {
 
@@ -13,12 +14,22 @@ void Button::click() {
   if (enabled() && onClick) onClick(*this);
 }
 
+bool Button::pressMnemonic(char32_t key) {
+  if (captionMnemonic(caption()) != foldKey(key)) return false;
+  owner().application().guard([this] { click(); });
+  return true;
+}
+
 void Button::nativeClick() {
   owner().application().guard([this] { click(); });
 }
 
 void Button::nativeKeyDown(platform::Key key) {
-  if (key == platform::Key::Enter) nativeClick();
+  if (key == platform::Key::Enter) {
+    nativeClick();
+  } else {
+    CaptionedControl::nativeKeyDown(key);
+  }
 }
 
 }  // namespace toolkit

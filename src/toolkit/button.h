@@ -18,6 +18,9 @@ class Button : public CaptionedControl {
 
   NotifyEvent onClick;
 
+  // Alt and its marked letter press it where the focus is.
+  bool pressMnemonic(char32_t key) override;
+
   void nativeClick() override;
   // Enter on a button with the focus presses that button, as a dialog does; elsewhere in the
   // window it presses the default one.

@@ -3,6 +3,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/mnemonic.h"
 
 namespace toolkit {
 
@@ -14,6 +15,13 @@ void CheckBox::setChecked(bool checked) {
   spec_.checked = checked;
   if (peer() != nullptr) peer()->setChecked(checked);
   if (!owner().loading() && onClick) onClick(*this);
+}
+
+bool CheckBox::pressMnemonic(char32_t key) {
+  if (captionMnemonic(caption()) != foldKey(key)) return false;
+  setFocus();
+  owner().application().guard([this] { setChecked(!checked()); });
+  return true;
 }
 
 void CheckBox::nativeClick() {

@@ -15,6 +15,9 @@ class CheckBox : public CaptionedControl {
 
   NotifyEvent onClick;
 
+  // Alt and its marked letter give it the focus, then flip the state.
+  bool pressMnemonic(char32_t key) override;
+
   // A click by the user flips the state.
   void nativeClick() override;
 };

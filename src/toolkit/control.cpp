@@ -40,6 +40,36 @@ void Control::setVisible(bool visible) {
   if (peer_) peer_->setVisible(visible);
 }
 
+bool Control::takesFocus() const {
+  switch (spec_.kind) {
+    case platform::ControlKind::Button:
+    case platform::ControlKind::CheckBox:
+    case platform::ControlKind::SpinEdit:
+      return true;
+    case platform::ControlKind::Panel:
+    case platform::ControlKind::Label:
+      break;
+  }
+  return false;
+}
+
+bool Control::reachable() const {
+  for (const Control* at = this; at != nullptr; at = at->parent_) {
+    if (!at->enabled() || !at->visible()) return false;
+  }
+  return true;
+}
+
+void Control::setFocus() {
+  if (peer_ && takesFocus() && reachable()) peer_->setFocus();
+}
+
+bool Control::leftFor(const platform::FocusLoss& loss) {
+  if (loss.cause != platform::FocusCause::Moved) return false;
+  const Control* next = owner_.controlAt(loss.to);
+  return next != nullptr && next != this;
+}
+
 void Control::createPeer(platform::Windowing& windowing, platform::FormPeer& form) {
   if (peer_) return;
   platform::ControlPeer* parentPeer = parent_ != nullptr ? parent_->peer() : nullptr;
@@ -48,9 +78,20 @@ void Control::createPeer(platform::Windowing& windowing, platform::FormPeer& for
 
 void Control::nativeKeyDown(platform::Key key) {
   owner_.application().guard([this, key] {
-    if (key != platform::Key::Enter) return;
-    Button* button = owner_.defaultButton();
-    if (button != nullptr && button->visible()) button->click();
+    switch (key) {
+      case platform::Key::Enter:
+        if (Button* button = owner_.defaultButton(); button != nullptr && button->visible()) {
+          button->click();
+        }
+        break;
+      case platform::Key::Tab:
+      case platform::Key::BackTab:
+        owner_.focusNext(*this, key == platform::Key::BackTab);
+        break;
+      case platform::Key::Up:
+      case platform::Key::Down:
+        break;
+    }
   });
 }
 

@@ -44,16 +44,28 @@ class Control : public Component, public platform::ControlListener {
   bool visible() const { return spec_.visible; }
   void setVisible(bool visible);
 
+  // Buttons, check boxes and fields take the keyboard focus; labels and panels do not.
+  bool takesFocus() const;
+  // Enabled and visible, and so is every panel it sits on.
+  bool reachable() const;
+  // Gives the control the keyboard focus, once its window exists, when it can take it.
+  void setFocus();
+  // Alt and a key: a control whose caption marks the key acts on it and answers true.
+  virtual bool pressMnemonic(char32_t /*key*/) { return false; }
+
   const platform::ControlSpec& description() const { return spec_; }
   platform::ControlPeer* peer() { return peer_.get(); }
 
   // Makes the native control; the form calls this for each control in layout order.
   void createPeer(platform::Windowing& windowing, platform::FormPeer& form);
 
-  // Enter anywhere in the window presses the form's default button.
+  // Enter anywhere in the window presses the form's default button; Tab moves the focus on.
   void nativeKeyDown(platform::Key key) override;
 
  protected:
+  // Whether the focus that went away went to another control of the same form: the one way of
+  // leaving a control. Another window, a message box or a menu taking the keyboard is none.
+  bool leftFor(const platform::FocusLoss& loss);
   // The text shown by the control (caption or field text).
   void setShownText(const std::string& text);
   platform::ControlSpec spec_;

@@ -1,6 +1,8 @@
 // Forms: layout kept before the window exists, the window made on first use, the close rules.
 #include "toolkit/form.h"
 
+#include <algorithm>
+
 #include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/control.h"
@@ -67,6 +69,75 @@ Button* Form::defaultButton() {
     if (button != nullptr && button->isDefault()) return button;
   }
   return nullptr;
+}
+
+std::vector<Control*> Form::tabSequence() const {
+  std::vector<Control*> sequence;
+  appendTabStops(nullptr, sequence);
+  return sequence;
+}
+
+void Form::appendTabStops(const Control* parent, std::vector<Control*>& sequence) const {
+  std::vector<Control*> children;
+  for (Control* control : controls_) {
+    if (control->parent() == parent) children.push_back(control);
+  }
+  std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
+    return a->tabOrder() < b->tabOrder();
+  });
+  for (Control* child : children) {
+    if (child->takesFocus()) sequence.push_back(child);
+    appendTabStops(child, sequence);
+  }
+}
+
+void Form::focusNext(Control& from, bool backward) {
+  const std::vector<Control*> sequence = tabSequence();
+  const auto at = std::find(sequence.begin(), sequence.end(), &from);
+  if (at == sequence.end()) return;
+  const auto count = static_cast<std::ptrdiff_t>(sequence.size());
+  const std::ptrdiff_t start = at - sequence.begin();
+  for (std::ptrdiff_t step = 1; step < count; ++step) {
+    const std::ptrdiff_t index = ((backward ? start - step : start + step) % count + count) % count;
+    Control* next = sequence[static_cast<std::size_t>(index)];
+    if (next->reachable()) {
+      next->setFocus();
+      return;
+    }
+  }
+}
+
+Control* Form::controlAt(platform::NativeHandle handle) const {
+  if (handle == nullptr) return nullptr;
+  for (Control* control : controls_) {
+    if (control->peer() != nullptr && control->peer()->handle() == handle) return control;
+  }
+  return nullptr;
+}
+
+bool Form::nativeAltKey(char32_t key) {
+  bool taken = false;
+  application_.guard([this, key, &taken] {
+    // The first one only: its handler may change the controls walked.
+    for (Control* control : controls_) {
+      if (control->reachable() && control->pressMnemonic(key)) {
+        taken = true;
+        return;
+      }
+    }
+  });
+  return taken;
+}
+
+void Form::nativeFocusWanted() {
+  application_.guard([this] {
+    for (Control* control : tabSequence()) {
+      if (control->reachable()) {
+        control->setFocus();
+        return;
+      }
+    }
+  });
 }
 
 platform::NativeHandle Form::handle() {

@@ -49,6 +49,14 @@ class Form : public Component, public platform::FormListener {
 
   Button* defaultButton();
 
+  // The controls that take the focus, in the order Tab moves through them: the controls of each
+  // parent by tab order (equal orders in layout order), a panel's own where the panel stands.
+  std::vector<Control*> tabSequence() const;
+  // Moves the focus from a control to the next reachable one of the sequence, round its end.
+  void focusNext(Control& from, bool backward);
+  // The control whose native peer has this handle; null for none.
+  Control* controlAt(platform::NativeHandle handle) const;
+
   // True while the stored layout is being applied: no handler runs meanwhile.
   bool loading() const { return loading_; }
 
@@ -65,6 +73,10 @@ class Form : public Component, public platform::FormListener {
   void nativeMoved(platform::Point topLeft) override;
   void nativeTrayCallback(std::uint32_t) override {}
   void nativeTrayRecreated() override {}
+  // The first visible, enabled control whose caption marks the key acts on it.
+  bool nativeAltKey(char32_t key) override;
+  // The first reachable control of the tab sequence takes the focus.
+  void nativeFocusWanted() override;
 
  protected:
   // The derived form applies its stored layout inside beginLoading/endLoading, then calls
@@ -76,6 +88,7 @@ class Form : public Component, public platform::FormListener {
  private:
   friend class Control;
   void createWindow();
+  void appendTabStops(const Control* parent, std::vector<Control*>& sequence) const;
 
   Application& application_;
   platform::FormSpec spec_;

@@ -85,6 +85,8 @@ void SpinEdit::nativeKeyDown(platform::Key key) {
       owner().application().guard([this] { step(-1); });
       break;
     case platform::Key::Enter:
+    case platform::Key::Tab:
+    case platform::Key::BackTab:
       Control::nativeKeyDown(key);
       break;
   }
@@ -99,8 +101,28 @@ void SpinEdit::nativeTextEdited(const std::string& text) {
   });
 }
 
-void SpinEdit::nativeFocusLost() {
-  owner().application().guard([this] {
+std::string SpinEdit::nativePaste(const std::string& pasted, int kept) {
+  std::string inserted;
+  owner().application().guard([&] {
+    if (spec_.maxLength <= 0) {
+      inserted = pasted;
+      return;
+    }
+    int room = spec_.maxLength - kept;
+    // Whole characters: a UTF-8 sequence's continuation bytes go with its lead.
+    std::size_t end = 0;
+    while (end < pasted.size()) {
+      if ((static_cast<unsigned char>(pasted[end]) & 0xC0) != 0x80 && room-- <= 0) break;
+      ++end;
+    }
+    inserted = pasted.substr(0, end);
+  });
+  return inserted;
+}
+
+void SpinEdit::nativeFocusLost(const platform::FocusLoss& loss) {
+  owner().application().guard([this, &loss] {
+    if (!leftFor(loss)) return;
     const int current = value();
     if (minValue_ != maxValue_ && (current < minValue_ || current > maxValue_)) setValue(current);
   });

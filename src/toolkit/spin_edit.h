@@ -36,7 +36,10 @@ class SpinEdit : public Control {
   bool nativeCharTyped(char32_t ch) override;
   void nativeKeyDown(platform::Key key) override;
   void nativeTextEdited(const std::string& text) override;
-  void nativeFocusLost() override;
+  // A paste is cut to what the maximum length leaves room for.
+  std::string nativePaste(const std::string& pasted, int kept) override;
+  // Leaving the field for another control writes the clamped value back.
+  void nativeFocusLost(const platform::FocusLoss& loss) override;
   void nativeSpinButton(int step, bool pressed) override;
 
   // Arrow repeat: the first repeat after this long, then one every kRepeatMs.

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "program_fixture.h"
@@ -187,6 +188,19 @@ TEST_F(StartUp, TheAuthorLabelIsWrittenInTheColourTheSystemGivesToolTips) {
   fake.windows.infoBackground = 0x123456;
   start();
   EXPECT_EQ(control("Label1").state.font.color, 0x123456u);
+}
+
+TEST_F(StartUp, ShowingTheWindowFocusesOptimiserAndTabFollowsTheStoredTabOrders) {
+  start();
+  form->show();
+  std::vector<std::string> visited;
+  for (int i = 0; i < 13; ++i) {
+    visited.push_back(fake.windows.focus()->state.name);
+    fake.windows.focus()->userKey(platform::Key::Tab);
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"Optimiser", "RAM1", "Auto", "RAM2", "Interval",
+                                               "ALevel", "RAM3", "RAM4", "Cacher", "CPUAuto", "CPU",
+                                               "CPUShow", "Optimiser"}));
 }
 
 TEST_F(StartUp, LoadingTheLayoutRunsNoHandler) {

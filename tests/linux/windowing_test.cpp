@@ -1,12 +1,18 @@
-// The Linux windowing's controls on Qt's offscreen platform: what Tab moves through, the system's
-// colours.
+// The Linux windowing's controls on Qt's offscreen platform: what they report of keys, focus and
+// pastes, and the system's colours.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/linux/windowing.h"
@@ -21,6 +27,28 @@ class IdleForm : public platform::FormListener {
   void nativeMoved(platform::Point) override {}
   void nativeTrayCallback(std::uint32_t) override {}
   void nativeTrayRecreated() override {}
+  bool nativeAltKey(char32_t key) override {
+    altKeys += key;
+    return takesAltKeys;
+  }
+
+  std::u32string altKeys;
+  bool takesAltKeys = false;
+};
+
+class RecordingControl : public platform::ControlListener {
+ public:
+  void nativeKeyDown(platform::Key key) override { keys.push_back(key); }
+  void nativeFocusLost(const platform::FocusLoss& loss) override { losses.push_back(loss); }
+  std::string nativePaste(const std::string& pasted, int kept) override {
+    pastes.emplace_back(pasted, kept);
+    return pasteAnswer;
+  }
+
+  std::vector<platform::Key> keys;
+  std::vector<platform::FocusLoss> losses;
+  std::vector<std::pair<std::string, int>> pastes;
+  std::string pasteAnswer;
 };
 
 class Windowing : public testing::Test {
@@ -35,28 +63,23 @@ class Windowing : public testing::Test {
   }
 
   platform::ControlPeer* add(platform::ControlPeer* parent, platform::ControlKind kind,
-                             const std::string& name, int tabOrder) {
+                             const std::string& name, int top,
+                             platform::ControlListener& listener) {
     platform::ControlSpec description;
     description.kind = kind;
     description.name = name;
-    description.bounds = {0, 0, 40, 22};
-    description.tabOrder = tabOrder;
-    controls_.push_back(windowing_.createControl(*form_, parent, description, controlListener_));
+    description.bounds = {0, top * 30, 40, 22};
+    controls_.push_back(windowing_.createControl(*form_, parent, description, listener));
     return controls_.back().get();
   }
 
-  // The controls Tab reaches from the window itself, as the focus on showing does, by name (a
-  // spin field's edit by its field's).
-  std::vector<std::string> tabCycle(platform::ControlPeer* any) {
-    std::vector<std::string> names;
-    QWidget* window = static_cast<QWidget*>(any->handle())->window();
-    for (QWidget* at = window->nextInFocusChain(); at != window && names.size() < 20;
-         at = at->nextInFocusChain()) {
-      QWidget* named = at->objectName().isEmpty() ? at->parentWidget() : at;
-      if ((at->focusPolicy() & Qt::TabFocus) != 0)
-        names.push_back(named->objectName().toStdString());
-    }
-    return names;
+  // The form's window shown and active, as the focus needs it.
+  void showActive() {
+    form_->setVisible(true);
+    auto* window = static_cast<QWidget*>(controls_.front()->handle())->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
   }
 
   linuxqt::LinuxWindowing windowing_;
@@ -66,24 +89,83 @@ class Windowing : public testing::Test {
   std::vector<std::unique_ptr<platform::ControlPeer>> controls_;
 };
 
-TEST_F(Windowing, TabFollowsTheTabOrderPanelByPanelNotTheCreationOrder) {
-  using platform::ControlKind;
-  // Made in the stored layout's order; the tab orders say otherwise.
-  platform::ControlPeer* first = add(nullptr, ControlKind::Panel, "Panel1", 0);
-  add(first, ControlKind::CheckBox, "Auto", 2);
-  add(first, ControlKind::CheckBox, "ALevel", 5);
-  add(first, ControlKind::SpinEdit, "RAM3", 6);
-  add(first, ControlKind::SpinEdit, "RAM4", 7);
-  add(first, ControlKind::Button, "Optimiser", 0);
-  add(first, ControlKind::SpinEdit, "RAM1", 1);
-  add(first, ControlKind::Button, "Cacher", 8);
-  platform::ControlPeer* second = add(nullptr, ControlKind::Panel, "Panel2", 1);
-  add(second, ControlKind::CheckBox, "CPUAuto", 0);
-  add(second, ControlKind::CheckBox, "CPUShow", 2);
-  add(second, ControlKind::SpinEdit, "CPU", 1);
-  EXPECT_EQ(tabCycle(first),
-            (std::vector<std::string>{"Optimiser", "RAM1", "Auto", "ALevel", "RAM3", "RAM4",
-                                      "Cacher", "CPUAuto", "CPU", "CPUShow"}));
+// Keys and focus changes are reported with where the focus went; Qt acts on none of them.
+TEST_F(Windowing, TabEnterAndFocusChangesAreReportedNotActedOn) {
+  RecordingControl first;
+  RecordingControl second;
+  platform::ControlPeer* field = add(nullptr, platform::ControlKind::SpinEdit, "RAM1", 1, first);
+  platform::ControlPeer* box = add(nullptr, platform::ControlKind::CheckBox, "Auto", 0, second);
+  showActive();
+  field->setFocus();
+  QWidget* edit = QApplication::focusWidget();
+  ASSERT_NE(edit, nullptr);
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+  }
+  EXPECT_EQ(first.keys, (std::vector<platform::Key>{platform::Key::Tab, platform::Key::BackTab,
+                                                    platform::Key::Enter}));
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+
+  box->setFocus();
+  ASSERT_EQ(first.losses.size(), 1u);
+  EXPECT_EQ(first.losses[0].cause, platform::FocusCause::Moved);
+  EXPECT_EQ(first.losses[0].to, box->handle());
+  for (const auto& [reason, cause] :
+       {std::pair{Qt::ActiveWindowFocusReason, platform::FocusCause::Deactivated},
+        std::pair{Qt::PopupFocusReason, platform::FocusCause::Popup},
+        std::pair{Qt::MenuBarFocusReason, platform::FocusCause::Popup}}) {
+    QFocusEvent away(QEvent::FocusOut, reason);
+    QApplication::sendEvent(static_cast<QWidget*>(box->handle()), &away);
+    ASSERT_FALSE(second.losses.empty());
+    EXPECT_EQ(second.losses.back().cause, cause);
+    EXPECT_EQ(second.losses.back().to, nullptr);
+  }
+}
+
+TEST_F(Windowing, AltAndAMarkedLetterGoToTheFormNotToTheButtonsOwnShortcut) {
+  RecordingControl listener;
+  platform::ControlSpec description;
+  description.kind = platform::ControlKind::CheckBox;
+  description.name = "Auto";
+  description.bounds = {0, 0, 60, 20};
+  description.text = "&Free ";
+  controls_.push_back(windowing_.createControl(*form_, nullptr, description, listener));
+  auto* box = static_cast<QAbstractButton*>(controls_.back()->handle());
+  EXPECT_TRUE(box->shortcut().isEmpty());
+  controls_.back()->setText("F&ree");
+  EXPECT_TRUE(box->shortcut().isEmpty());
+
+  showActive();
+  controls_.back()->setFocus();
+  formListener_.takesAltKeys = true;
+  QKeyEvent alt(QEvent::ShortcutOverride, Qt::Key_R, Qt::AltModifier, "r");
+  QApplication::sendEvent(box, &alt);
+  EXPECT_EQ(formListener_.altKeys, U"r");
+  EXPECT_TRUE(alt.isAccepted());  // taken: no shortcut gets it
+  formListener_.takesAltKeys = false;
+  QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_P, Qt::AltModifier, "p");
+  QApplication::sendEvent(box, &other);
+  EXPECT_EQ(formListener_.altKeys, U"rp");
+  EXPECT_FALSE(other.isAccepted());
+}
+
+TEST_F(Windowing, APasteInAFieldInsertsWhatTheToolkitAnswers) {
+  RecordingControl listener;
+  listener.pasteAnswer = "4";
+  platform::ControlPeer* field =
+      add(nullptr, platform::ControlKind::SpinEdit, "Interval", 0, listener);
+  field->setText("123");
+  showActive();
+  field->setFocus();
+  auto* edit = static_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(edit, nullptr);
+  edit->setSelection(1, 1);  // "2" selected: two characters stay
+  QGuiApplication::clipboard()->setText("56789");
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+  QApplication::sendEvent(edit, &paste);
+  EXPECT_EQ(listener.pastes, (std::vector<std::pair<std::string, int>>{{"56789", 2}}));
+  EXPECT_EQ(edit->text().toStdString(), "143");
 }
 
 TEST_F(Windowing, ALabelThatSizesItselfFollowsItsTextAndAFixedOneKeepsItsSize) {

@@ -8,7 +8,84 @@
 namespace fake {
 
 FakeControl::~FakeControl() {
-  if (owner != nullptr) owner->controls_.erase(state.name);
+  if (owner == nullptr) return;
+  owner->controls_.erase(state.name);
+  if (owner->focus_ == this) owner->focus_ = nullptr;
+  if (owner->lastFocus_ == this) owner->lastFocus_ = nullptr;
+}
+
+void FakeWindowing::moveFocus(FakeControl* to, platform::FocusCause cause) {
+  FakeControl* from = focus_;
+  focus_ = to;
+  if (from != nullptr && from != to) {
+    from->listener->nativeFocusLost({cause, to != nullptr ? to->handle() : nullptr});
+  }
+}
+
+bool FakeWindowing::alive(const FakeControl* control) const {
+  for (const auto& [name, known] : controls_) {
+    if (known == control) return control != nullptr;
+  }
+  return false;
+}
+
+template <typename Action>
+void FakeWindowing::withFocusAway(platform::FocusCause cause, Action&& action) {
+  FakeControl* had = focus_;
+  moveFocus(nullptr, cause);
+  // A nested box leaves the focus away; the outer one gives it back.
+  struct Restore {
+    FakeWindowing& windowing;
+    FakeControl* had;
+    ~Restore() {
+      if (windowing.focus_ != nullptr || !windowing.alive(had)) return;
+      windowing.focus_ = had;
+    }
+  } restore{*this, had};
+  action();
+}
+
+FakeControl& FakeWindowing::control(const std::string& name) {
+  auto it = controls_.find(name);
+  if (it == controls_.end()) throw std::logic_error("fake windowing: no control " + name);
+  return *it->second;
+}
+
+FakeForm& FakeWindowing::form() {
+  if (form_ == nullptr) throw std::logic_error("fake windowing: no form");
+  return *form_;
+}
+
+FakeMenu& FakeWindowing::menuBar() {
+  if (menuBar_ == nullptr) throw std::logic_error("fake windowing: no menu bar");
+  return *menuBar_;
+}
+
+FakeMenu& FakeWindowing::popupMenu() {
+  if (popupMenu_ == nullptr) throw std::logic_error("fake windowing: no pop-up menu");
+  return *popupMenu_;
+}
+
+void FakeControl::setFocus() {
+  if (!reachable()) throw std::logic_error("fake windowing: focus given to an unreachable control");
+  owner->moveFocus(this, platform::FocusCause::Moved);
+}
+
+bool FakeControl::hasFocus() const {
+  return owner->focus_ == this;
+}
+
+void FakeControl::takeFocus() {
+  switch (state.kind) {
+    case platform::ControlKind::Button:
+    case platform::ControlKind::CheckBox:
+    case platform::ControlKind::SpinEdit:
+      if (!hasFocus()) owner->moveFocus(this, platform::FocusCause::Moved);
+      break;
+    case platform::ControlKind::Panel:
+    case platform::ControlKind::Label:
+      break;
+  }
 }
 
 bool FakeControl::reachable() const {
@@ -20,6 +97,7 @@ bool FakeControl::reachable() const {
 
 void FakeControl::userClick() {
   if (!reachable()) return;
+  takeFocus();
   // A native check box shows its new state before it reports the click.
   if (state.kind == platform::ControlKind::CheckBox) state.checked = !state.checked;
   listener->nativeClick();
@@ -27,6 +105,7 @@ void FakeControl::userClick() {
 
 void FakeControl::userType(const std::string& characters) {
   if (!reachable()) return;
+  takeFocus();
   for (char ch : characters) {
     if (!listener->nativeCharTyped(static_cast<unsigned char>(ch))) continue;
     if (state.maxLength > 0 && static_cast<int>(state.text.size()) >= state.maxLength) continue;
@@ -41,12 +120,21 @@ void FakeControl::userSetText(const std::string& text) {
   listener->nativeTextEdited(state.text);
 }
 
-void FakeControl::userKey(platform::Key key) {
-  if (reachable()) listener->nativeKeyDown(key);
+void FakeControl::userPaste(const std::string& clipboard) {
+  if (!reachable()) return;
+  takeFocus();
+  int kept = 0;
+  for (unsigned char byte : state.text) kept += (byte & 0xC0) != 0x80 ? 1 : 0;
+  const std::string inserted = listener->nativePaste(clipboard, kept);
+  if (inserted.empty()) return;
+  state.text += inserted;
+  listener->nativeTextEdited(state.text);
 }
 
-void FakeControl::userLeave() {
-  if (reachable()) listener->nativeFocusLost();
+void FakeControl::userKey(platform::Key key) {
+  if (!reachable()) return;
+  takeFocus();
+  listener->nativeKeyDown(key);
 }
 
 void FakeControl::userSpin(int step, bool pressed) {
@@ -63,6 +151,24 @@ FakeIcon::~FakeIcon() {
 
 bool FakeWindowing::isWindow(platform::NativeHandle handle) const {
   return form_ != nullptr && form_->handle() == handle;
+}
+
+void FakeForm::setVisible(bool shown) {
+  const bool was = visible;
+  visible = shown;
+  if (!shown) {
+    if (!was) return;
+    owner->lastFocus_ = owner->focus_;
+    owner->moveFocus(nullptr, platform::FocusCause::Deactivated);
+    return;
+  }
+  ++showCount;
+  if (was) return;
+  if (owner->lastFocus_ != nullptr && owner->lastFocus_->reachable()) {
+    owner->focus_ = owner->lastFocus_;
+  } else {
+    listener->nativeFocusWanted();
+  }
 }
 
 FakeMenu::~FakeMenu() {
@@ -104,7 +210,9 @@ void FakeMenu::updateItem(const platform::MenuItemSpec& item) {
 void FakeMenu::popup(platform::Point screen) {
   if (tray != nullptr) throw std::logic_error("fake menu: a host-drawn menu does not pop up");
   popups.push_back(screen);
-  const int picked = pickOnPopup ? pickOnPopup() : 0;
+  int picked = 0;
+  owner->withFocusAway(platform::FocusCause::Popup,
+                       [&] { picked = pickOnPopup ? pickOnPopup() : 0; });
   if (picked != 0) listener->nativeItemChosen(picked);
 }
 
@@ -175,28 +283,10 @@ std::unique_ptr<platform::IconPeer> FakeWindowing::createIcon(const platform::Im
 void FakeWindowing::messageBox(const std::string& text, const std::string& caption,
                                platform::MessageIcon icon) {
   messageBoxes.push_back({text, caption, icon});
-  if (whileMessageBoxOpen) whileMessageBoxOpen(messageBoxes.back());
-}
-
-FakeControl& FakeWindowing::control(const std::string& name) {
-  auto it = controls_.find(name);
-  if (it == controls_.end()) throw std::logic_error("fake windowing: no control " + name);
-  return *it->second;
-}
-
-FakeForm& FakeWindowing::form() {
-  if (form_ == nullptr) throw std::logic_error("fake windowing: no form");
-  return *form_;
-}
-
-FakeMenu& FakeWindowing::menuBar() {
-  if (menuBar_ == nullptr) throw std::logic_error("fake windowing: no menu bar");
-  return *menuBar_;
-}
-
-FakeMenu& FakeWindowing::popupMenu() {
-  if (popupMenu_ == nullptr) throw std::logic_error("fake windowing: no pop-up menu");
-  return *popupMenu_;
+  const MessageBoxRecord shown = messageBoxes.back();
+  withFocusAway(platform::FocusCause::Deactivated, [&] {
+    if (whileMessageBoxOpen) whileMessageBoxOpen(shown);
+  });
 }
 
 }  // namespace fake

@@ -26,18 +26,28 @@ struct FakeControl : platform::ControlPeer {
   void setEnabled(bool enabled) override { state.enabled = enabled; }
   void setVisible(bool visible) override { state.visible = visible; }
   void setFontColor(platform::Color color) override { state.font.color = color; }
+  void setFocus() override;
   platform::NativeHandle handle() const override { return const_cast<FakeControl*>(this); }
 
-  // What the user does. A disabled control (or one on a disabled parent) gets none of it.
+  // What the user does. A disabled control (or one on a disabled parent) gets none of it. A
+  // click, typing, a key or a paste goes to a control that has the focus, or takes it first.
   void userClick();
-  // Types the characters one by one through the key filter; refused ones are dropped.
+  // Types the characters one by one through the key filter; refused ones are dropped, and so
+  // are those past the maximum length, as an edit control limits typing.
   void userType(const std::string& characters);
-  // Replaces the whole text, as a paste does.
+  // The text as the user's editing leaves it, whole; the focus stays where it was.
   void userSetText(const std::string& text);
+  // Pastes at the end of the text, with nothing selected.
+  void userPaste(const std::string& clipboard);
   void userKey(platform::Key key);
-  void userLeave();
+  // Tab: the toolkit moves the focus on.
+  void userLeave() { userKey(platform::Key::Tab); }
   void userSpin(int step, bool pressed);
   bool reachable() const;
+  bool hasFocus() const;
+
+ private:
+  void takeFocus();
 };
 
 struct FakeForm : platform::FormPeer {
@@ -52,11 +62,13 @@ struct FakeForm : platform::FormPeer {
 
   void setCaption(const std::string& text) override { caption = text; }
   void setPosition(platform::Point topLeft) override { position = topLeft; }
-  void setVisible(bool shown) override {
-    visible = shown;
-    if (shown) ++showCount;
-  }
+  // Shown, the window is active: the control that had the focus gets it back, or the toolkit is
+  // told that none has it. Hidden, it loses the activation.
+  void setVisible(bool shown) override;
   platform::NativeHandle handle() const override { return const_cast<FakeForm*>(this); }
+
+  // Alt and a key, as the keyboard gives them in the window; true when the form took it.
+  bool userAltKey(char32_t key) { return listener->nativeAltKey(key); }
 };
 
 class FakeTray;
@@ -114,6 +126,9 @@ class FakeWindowing : public platform::Windowing {
   platform::Point cursorPos() override { return cursor; }
   platform::Color systemColor(platform::SystemColor) override { return infoBackground; }
 
+  // The control with the keyboard focus, or null.
+  FakeControl* focus() const { return focus_; }
+
   // Peers that are alive, by the name they were created with.
   FakeControl& control(const std::string& name);
   bool hasControl(const std::string& name) const { return controls_.count(name) != 0; }
@@ -140,7 +155,16 @@ class FakeWindowing : public platform::Windowing {
   friend struct FakeForm;
   friend struct FakeMenu;
   friend struct FakeIcon;
+  // The focus goes to `to` (null: away from every control) and the control that had it is told.
+  void moveFocus(FakeControl* to, platform::FocusCause cause);
+  bool alive(const FakeControl* control) const;
+  // While a modal window or a pop-up has the keyboard: the focus is away, and comes back after.
+  template <typename Action>
+  void withFocusAway(platform::FocusCause cause, Action&& action);
+
   std::map<std::string, FakeControl*> controls_;
+  FakeControl* focus_ = nullptr;
+  FakeControl* lastFocus_ = nullptr;  // restored when the window is active again
   FakeForm* form_ = nullptr;
   FakeMenu* menuBar_ = nullptr;
   FakeMenu* popupMenu_ = nullptr;

@@ -1,10 +1,14 @@
-// Panels (sunken bevels, own colour), labels (clickable), push buttons and check boxes; each keeps
-// its tab order for the form to chain.
+// Panels (sunken bevels, own colour), labels (clickable), push buttons and check boxes; the keys
+// and focus changes the toolkit rules on are reported, never acted on here.
 #include "platform/linux/controls.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,12 +17,50 @@
 
 namespace linuxqt {
 
-bool EnterReporter::eventFilter(QObject* watched, QEvent* event) {
+platform::NativeHandle peerHandleOf(QWidget* widget, const QWidget* window) {
+  for (QWidget* at = widget; at != nullptr; at = at->parentWidget()) {
+    if (at->property(kPeerProperty).isValid()) return at->window() == window ? at : nullptr;
+  }
+  return nullptr;
+}
+
+namespace {
+
+platform::FocusLoss focusLoss(Qt::FocusReason reason, const QWidget& from) {
+  switch (reason) {
+    case Qt::ActiveWindowFocusReason:
+      return {platform::FocusCause::Deactivated, nullptr};
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+      return {platform::FocusCause::Popup, nullptr};
+    default:
+      // The widget that has the focus is already the new one when the old one hears of it.
+      return {platform::FocusCause::Moved,
+              peerHandleOf(QApplication::focusWidget(), from.window())};
+  }
+}
+
+}  // namespace
+
+bool KeyReporter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    listener_.nativeFocusLost(focusLoss(reason, *static_cast<QWidget*>(watched)));
+  }
   if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      listener_.nativeKeyDown(platform::Key::Enter);
-      return true;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        listener_.nativeKeyDown(platform::Key::Enter);
+        return true;
+      case Qt::Key_Tab:
+        listener_.nativeKeyDown(platform::Key::Tab);
+        return true;
+      case Qt::Key_Backtab:
+        listener_.nativeKeyDown(platform::Key::BackTab);
+        return true;
+      default:
+        break;
     }
   }
   return QObject::eventFilter(watched, event);
@@ -38,7 +80,7 @@ void paintTextColor(QWidget& widget, platform::Color color) {
 WidgetPeer::WidgetPeer(QWidget* widget, const platform::ControlSpec& description, int hintHidePause)
     : widget_(widget) {
   widget->setObjectName(toQString(description.name));
-  widget->setProperty(kTabOrderProperty, description.tabOrder);
+  widget->setProperty(kPeerProperty, true);
   widget->setGeometry(description.bounds.left, description.bounds.top, description.bounds.width,
                       description.bounds.height);
   widget->setFont(toQFont(description.font));
@@ -59,6 +101,11 @@ WidgetPeer::WidgetPeer(QWidget* widget, const platform::ControlSpec& description
 }
 
 WidgetPeer::~WidgetPeer() {
+  if (!widget_) return;
+  // A widget going away with the focus reports losing it; its listener is going away too.
+  for (QObject* child : widget_->findChildren<QObject*>()) {
+    if (dynamic_cast<KeyReporter*>(child) != nullptr) delete child;
+  }
   delete widget_.data();
 }
 
@@ -84,6 +131,10 @@ void WidgetPeer::setFontColor(platform::Color color) {
   if (widget_) paintTextColor(*widget_, color);
 }
 
+void WidgetPeer::setFocus() {
+  if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
 namespace {
 
 class PanelPeer : public WidgetPeer {
@@ -100,6 +151,12 @@ class PanelPeer : public WidgetPeer {
     return frame;
   }
 };
+
+// The caption still shows its marked letter, but Alt and that letter are the toolkit's to decide:
+// the form reports them.
+void withoutOwnShortcut(QAbstractButton& button) {
+  button.setShortcut(QKeySequence());
+}
 
 class ClickableLabel : public QLabel {
  public:
@@ -151,16 +208,18 @@ class ButtonPeer : public WidgetPeer {
   ButtonPeer(QPushButton* button, const platform::ControlSpec& description,
              platform::ControlListener& listener, int hintHidePause)
       : WidgetPeer(button, description, hintHidePause), button_(button) {
-    button->setText(toQString(description.text));
+    showText(toQString(description.text));
     button->setDefault(description.isDefault);
     button->setAutoDefault(false);
-    button->installEventFilter(new EnterReporter(button, listener));
+    button->installEventFilter(new KeyReporter(button, listener));
     QObject::connect(button, &QPushButton::clicked, [&listener] { listener.nativeClick(); });
   }
 
  protected:
   void showText(const QString& text) override {
-    if (button_->text() != text) button_->setText(text);
+    if (button_->text() == text) return;
+    button_->setText(text);
+    withoutOwnShortcut(*button_);
   }
 
  private:
@@ -172,16 +231,18 @@ class CheckBoxPeer : public WidgetPeer {
   CheckBoxPeer(QCheckBox* box, const platform::ControlSpec& description,
                platform::ControlListener& listener, int hintHidePause)
       : WidgetPeer(box, description, hintHidePause), box_(box) {
-    box->setText(toQString(description.text));
+    showText(toQString(description.text));
     box->setChecked(description.checked);
-    box->installEventFilter(new EnterReporter(box, listener));
+    box->installEventFilter(new KeyReporter(box, listener));
     // Only the user's clicks: a state set from code is the toolkit's own doing.
     QObject::connect(box, &QCheckBox::clicked, [&listener] { listener.nativeClick(); });
   }
 
  protected:
   void showText(const QString& text) override {
-    if (box_->text() != text) box_->setText(text);
+    if (box_->text() == text) return;
+    box_->setText(text);
+    withoutOwnShortcut(*box_);
   }
   void showChecked(bool checked) override { box_->setChecked(checked); }
 

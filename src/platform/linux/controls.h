@@ -10,13 +10,14 @@
 
 namespace linuxqt {
 
-// The dynamic property that carries a control's tab order within its parent.
-inline constexpr char kTabOrderProperty[] = "tavorixTabOrder";
+// The dynamic property that marks the widget of a control peer.
+inline constexpr char kPeerProperty[] = "tavorixPeer";
 
-// Reports Enter in a control to the toolkit (which presses the default button) and eats it.
-class EnterReporter : public QObject {
+// Reports Enter and Tab in a control to the toolkit and eats them (the toolkit presses the default
+// button and moves the focus), and reports where the focus went when the control loses it.
+class KeyReporter : public QObject {
  public:
-  EnterReporter(QObject* parent, platform::ControlListener& listener)
+  KeyReporter(QObject* parent, platform::ControlListener& listener)
       : QObject(parent), listener_(listener) {}
 
  protected:
@@ -25,6 +26,10 @@ class EnterReporter : public QObject {
  private:
   platform::ControlListener& listener_;
 };
+
+// The peer handle of the control that holds this widget (a spin field's edit is its field's), when
+// it sits in `window`; null otherwise.
+platform::NativeHandle peerHandleOf(QWidget* widget, const QWidget* window);
 
 // What every control peer shares: the widget, placed and dressed from its description.
 class WidgetPeer : public platform::ControlPeer {
@@ -35,6 +40,7 @@ class WidgetPeer : public platform::ControlPeer {
   void setEnabled(bool enabled) override;
   void setVisible(bool visible) override;
   void setFontColor(platform::Color color) override;
+  void setFocus() override;
   platform::NativeHandle handle() const override { return widget_.data(); }
 
   // Where the children of this control sit.

@@ -1,41 +1,29 @@
 // The main form's window: caption, icon, fixed client size, single border without maximise,
-// close and move reported to the toolkit. Minimising is left to the window manager.
+// close, move, activation and Alt with a key reported to the toolkit. Minimising is left to the
+// window manager.
 #include "platform/linux/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMoveEvent>
 #include <QWindow>
-#include <algorithm>
-#include <utility>
-#include <vector>
 
 #include "platform/linux/appearance.h"
-#include "platform/linux/controls.h"
 #include "platform/linux/windowing.h"
 
 namespace linuxqt {
 
 namespace {
 
-using TabStops = std::vector<std::pair<std::vector<int>, QWidget*>>;
-
-// The controls below parent, each with the tab orders of its panels and its own; creation order
-// otherwise, as children() keeps it.
-void collectTabStops(const QWidget& parent, std::vector<int>& path, TabStops& stops) {
-  for (QObject* child : parent.children()) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (widget == nullptr) continue;
-    const QVariant order = widget->property(kTabOrderProperty);
-    if (!order.isValid()) continue;
-    path.push_back(order.toInt());
-    // A spin field takes the focus in its edit.
-    QWidget* target = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
-    if ((target->focusPolicy() & Qt::TabFocus) != 0) stops.emplace_back(path, target);
-    collectTabStops(*widget, path, stops);
-    path.pop_back();
-  }
+// The character of Alt and a key: its text, or the key itself for a plain letter or digit.
+char32_t altKeyCharacter(const QKeyEvent& key) {
+  const QList<uint> text = key.text().toUcs4();
+  if (text.size() == 1 && text.front() >= 0x20) return text.front();
+  const int code = key.key();
+  return code > 0x20 && code < 0x7F ? static_cast<char32_t>(code) : 0;
 }
 
 // Wayland neither places a window nor tells a client where it is: a place Qt reports there is
@@ -61,6 +49,8 @@ FormWindow::FormWindow(const platform::FormSpec& description, platform::FormList
   // Its own native window, so that the client area can be measured from outside like any other.
   client_->setAttribute(Qt::WA_NativeWindow);
   setCentralWidget(client_);
+  // Alt and a key reach the form before the menu bar's shortcuts, from any widget of the window.
+  QApplication::instance()->installEventFilter(this);
   // The window follows the client area and the menu bar, and the user cannot resize it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   fitToContents();
@@ -74,25 +64,41 @@ void FormWindow::fitToContents() {
   if (QWindow* native = windowHandle()) native->setGeometry(geometry());
 }
 
-void FormWindow::orderTabs() {
-  std::vector<int> path;
-  TabStops stops;
-  collectTabStops(*client_, path, stops);
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  if (stops.empty()) return;
-  // Tab chains form a ring through the window, and setTabOrder(a, b) moves only b: the first stop
-  // takes the place of the one met first from the window, so that it gets the focus on showing.
-  for (QWidget* at = nextInFocusChain(); at != this; at = at->nextInFocusChain()) {
-    const auto stop = std::find_if(stops.begin(), stops.end(),
-                                   [at](const auto& entry) { return entry.second == at; });
-    if (stop == stops.end()) continue;
-    if (stop != stops.begin()) QWidget::setTabOrder(at, stops.front().second);
-    break;
+bool FormWindow::event(QEvent* event) {
+  // Asked before Qt would give the focus to the first widget it made.
+  if (event->type() == QEvent::WindowActivate && focusWidget() == nullptr) {
+    listener_.nativeFocusWanted();
   }
-  for (std::size_t i = 1; i < stops.size(); ++i) {
-    QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
+  return QMainWindow::event(event);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+  // Key events travel up from the focus widget; the first stop is the one asked.
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || target->window() != this) target = this;
+  if (type == QEvent::KeyPress) {
+    if (takenKey_ == 0 || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this) {
+      return false;
+    }
+    // The press of a key the form took: the focus widget must not type it.
+    const bool taken = static_cast<QKeyEvent*>(event)->key() == takenKey_;
+    takenKey_ = 0;
+    return taken;
   }
+  if (watched != target) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers modifiers =
+      key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  if (modifiers != Qt::AltModifier) return false;
+  const char32_t character = altKeyCharacter(*key);
+  if (character == 0 || !listener_.nativeAltKey(character)) return false;
+  // Taken: no shortcut (the menu bar's letters) gets it, and its press is dropped.
+  key->accept();
+  takenKey_ = key->key();
+  return true;
 }
 
 // Positions are those of the client area, not of the frame: the frame's size is known only once

@@ -19,10 +19,10 @@ class FormWindow : public QMainWindow {
   void moveTo(QPoint topLeft);
   // Sizes the window to the client area and the menu bar now, while it may still be hidden.
   void fitToContents();
-  // Chains the focusable controls in their tab order, parent by parent, as Tab moves through them.
-  void orderTabs();
 
  protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 
@@ -30,6 +30,7 @@ class FormWindow : public QMainWindow {
   platform::FormListener& listener_;
   QWidget* client_;
   QPoint lastPos_;
+  int takenKey_ = 0;  // Alt and this key went to the form; its press is still to come
 };
 
 class LinuxFormPeer : public platform::FormPeer {

@@ -2,8 +2,10 @@
 // the toolkit's.
 #include "platform/linux/spin_edit.h"
 
-#include <QFocusEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -16,28 +18,25 @@ namespace {
 constexpr int kButtonWidth = 15;
 constexpr int kInset = 2;  // the edit's frame
 
-// Asks the toolkit about each typed character before the edit sees it.
+int characters(const QString& text) {
+  return static_cast<int>(text.toUcs4().size());
+}
+
+// Asks the toolkit about each typed character before the edit sees it, and about a pasted text.
 class KeyFilter : public QObject {
  public:
-  KeyFilter(QObject* parent, platform::ControlListener& listener)
-      : QObject(parent), listener_(listener) {}
+  KeyFilter(QLineEdit* edit, platform::ControlListener& listener)
+      : QObject(edit), edit_(edit), listener_(listener) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut) {
-      const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      // Another window or a menu taking the focus is no leaving of the field.
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-        listener_.nativeFocusLost();
-      }
-    }
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Paste)) {
+      paste();
+      return true;
+    }
     switch (key->key()) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        listener_.nativeKeyDown(platform::Key::Enter);
-        return true;
       case Qt::Key_Up:
         listener_.nativeKeyDown(platform::Key::Up);
         return true;
@@ -56,6 +55,14 @@ class KeyFilter : public QObject {
   }
 
  private:
+  void paste() {
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (pasted.isEmpty() || edit_->isReadOnly()) return;
+    const int kept = characters(edit_->text()) - characters(edit_->selectedText());
+    edit_->insert(toQString(listener_.nativePaste(pasted.toStdString(), kept)));
+  }
+
+  QLineEdit* edit_;
   platform::ControlListener& listener_;
 };
 
@@ -72,6 +79,8 @@ class SpinEditPeer : public WidgetPeer {
     edit_->setText(toQString(description.text));
     edit_->setCursorPosition(0);
     edit_->installEventFilter(new KeyFilter(edit_, listener));
+    // Installed last, so it sees the keys first.
+    edit_->installEventFilter(new KeyReporter(edit_, listener));
     box->setFocusProxy(edit_);
     QObject::connect(edit_, &QLineEdit::textChanged, [this, &listener](const QString& text) {
       if (!settingText_) listener.nativeTextEdited(text.toStdString());

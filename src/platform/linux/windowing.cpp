@@ -58,7 +58,6 @@ std::unique_ptr<platform::ControlPeer> LinuxWindowing::createControl(
   }
   if (!peer) throw std::logic_error("linux windowing: unknown control kind");
   if (!peer->widget()->toolTip().isEmpty()) hinted_.push_back(peer->widget());
-  window->orderTabs();
   return peer;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/clipboard.h"
 #include "platform/win32/shield.h"
 #include "platform/win32/text.h"
 
@@ -51,34 +52,29 @@ HWND createChild(const wchar_t* windowClass, const platform::ControlSpec& descri
                          GetModuleHandleW(nullptr), nullptr);
 }
 
-wchar_t upper(wchar_t key) {
-  CharUpperBuffW(&key, 1);
-  return key;
+std::wstring windowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  return text;
 }
 
-// The character after the first single "&" ("&&" shows one "&"), upper-cased; 0 when none.
-wchar_t mnemonicOf(const std::wstring& caption) {
-  for (std::size_t at = 0; at + 1 < caption.size(); ++at) {
-    if (caption[at] != L'&') continue;
-    if (caption[at + 1] != L'&') return upper(caption[at + 1]);
-    ++at;
+// Where the focus went from a control of the form whose top-level window is `root`.
+platform::FocusLoss focusLoss(HWND root, HWND next) {
+  if (next == nullptr || GetAncestor(next, GA_ROOT) != root) {
+    return {platform::FocusCause::Deactivated, nullptr};
   }
-  return 0;
+  for (HWND at = next; at != nullptr && at != root; at = GetParent(at)) {
+    if (peerOf(at) != nullptr) return {platform::FocusCause::Moved, at};
+  }
+  return {platform::FocusCause::Moved, nullptr};
 }
 
 }  // namespace
 
-void Container::placeChild(HWND child, bool tabStop, int tabOrder) {
-  if (!tabStop) {
-    SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return;
-  }
-  // Tab moves down the siblings' z-order: stops in tab order on top, the rest below.
-  auto at = std::upper_bound(tabStops_.begin(), tabStops_.end(), tabOrder,
-                             [](int order, const auto& stop) { return order < stop.first; });
-  const HWND above = at == tabStops_.begin() ? HWND_TOP : std::prev(at)->second;
-  tabStops_.insert(at, {tabOrder, child});
-  SetWindowPos(child, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+char32_t altKeyOf(WPARAM key, LPARAM keyData) {
+  if ((HIWORD(keyData) & KF_ALTDOWN) == 0) return 0;
+  return static_cast<char32_t>(key);
 }
 
 bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -104,31 +100,6 @@ bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   }
 }
 
-bool pressMnemonic(HWND window, WPARAM key, LPARAM keyData) {
-  if ((HIWORD(keyData) & KF_ALTDOWN) == 0) return false;
-  struct Search {
-    wchar_t key;
-    HWND found = nullptr;
-  } search{upper(static_cast<wchar_t>(key))};
-  EnumChildWindows(
-      GetAncestor(window, GA_ROOT),
-      [](HWND child, LPARAM context) -> BOOL {
-        auto& wanted = *reinterpret_cast<Search*>(context);
-        const ControlWindow* peer = peerOf(child);
-        if (peer == nullptr || !IsWindowVisible(child) || !IsWindowEnabled(child) ||
-            !peer->hasMnemonic(wanted.key)) {
-          return TRUE;
-        }
-        wanted.found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  // Pressed once the walk is over: the click may change the windows walked.
-  if (search.found == nullptr) return false;
-  peerOf(search.found)->mnemonicPressed();
-  return true;
-}
-
 ControlWindow::ControlWindow(const platform::ControlSpec& description,
                              platform::ControlListener& listener, Container& container)
     : listener_(listener), container_(container), spec_(description) {}
@@ -140,14 +111,16 @@ ControlWindow::~ControlWindow() {
   }
 }
 
-void ControlWindow::adopt(HWND window, HFONT font, bool tabStop) {
+void ControlWindow::adopt(HWND window, HFONT font, bool takesFocus) {
   window_.reset(window);
   if (!window_) return;
   SetPropW(window, kPeerProperty, this);
   SetWindowSubclass(window, &ControlWindow::subclassProc, kSubclassId,
                     reinterpret_cast<DWORD_PTR>(this));
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  container_.placeChild(window, tabStop, spec_.tabOrder);
+  if (!takesFocus) {
+    SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }
 
 void ControlWindow::setText(const std::string& text) {
@@ -170,6 +143,10 @@ void ControlWindow::setFontColor(platform::Color color) {
   InvalidateRect(window_.get(), nullptr, TRUE);
 }
 
+void ControlWindow::setFocus() {
+  SetFocus(window_.get());
+}
+
 HBRUSH ControlWindow::colours(HDC dc) {
   SetTextColor(dc, spec_.font.color);
   SetBkMode(dc, TRANSPARENT);
@@ -185,15 +162,20 @@ bool ControlWindow::filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return true;
       }
       if (wParam == VK_TAB) {
-        // The window has no dialog manager: Tab walks the tab stops itself.
-        HWND top = GetAncestor(window_.get(), GA_ROOT);
+        // No dialog manager: the toolkit moves the focus.
         const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-        HWND next = GetNextDlgTabItem(top, window_.get(), back ? TRUE : FALSE);
-        if (next != nullptr) SetFocus(next);
+        const platform::Key key = back ? platform::Key::BackTab : platform::Key::Tab;
+        shielded([this, key] { listener_.nativeKeyDown(key); });
         result = 0;
         return true;
       }
       return false;
+    case WM_KILLFOCUS: {
+      const platform::FocusLoss loss =
+          focusLoss(GetAncestor(window_.get(), GA_ROOT), reinterpret_cast<HWND>(wParam));
+      shielded([this, &loss] { listener_.nativeFocusLost(loss); });
+      return false;
+    }
     case WM_CHAR:
       // Enter and Tab were handled as keys; the control would only beep at them.
       if (wParam == L'\r' || wParam == L'\t') {
@@ -201,12 +183,14 @@ bool ControlWindow::filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return true;
       }
       return false;
-    case WM_SYSCHAR:
-      if (pressMnemonic(window_.get(), wParam, lParam)) {
-        result = 0;
-        return true;
-      }
-      return false;
+    case WM_SYSCHAR: {
+      const char32_t key = altKeyOf(wParam, lParam);
+      bool taken = false;
+      if (key != 0) shielded([this, key, &taken] { taken = container_.altKey(key); });
+      if (!taken) return false;
+      result = 0;
+      return true;
+    }
     case WM_SETCURSOR:
       if (LPCWSTR cursor = cursorResource(spec_.cursor); cursor != nullptr) {
         SetCursor(LoadCursorW(nullptr, cursor));
@@ -330,16 +314,6 @@ void ButtonWindow::notified(WORD code) {
   if (code == BN_CLICKED) shielded([this] { listener_.nativeClick(); });
 }
 
-bool ButtonWindow::hasMnemonic(wchar_t key) const {
-  const wchar_t own = mnemonicOf(toWide(spec_.text));
-  return own != 0 && own == key;
-}
-
-void ButtonWindow::mnemonicPressed() {
-  if (spec_.kind == platform::ControlKind::CheckBox) SetFocus(window());
-  shielded([this] { listener_.nativeClick(); });
-}
-
 SpinEditWindow::SpinEditWindow(const platform::ControlSpec& description,
                                platform::ControlListener& listener, Container& container,
                                HFONT font)
@@ -379,17 +353,33 @@ void SpinEditWindow::setEnabled(bool enabled) {
 
 void SpinEditWindow::notified(WORD code) {
   if (code == EN_CHANGE && !writing_) {
-    const int length = GetWindowTextLengthW(window());
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window(), text.data(), length + 1)));
-    spec_.text = toUtf8(text);
+    spec_.text = toUtf8(windowText(window()));
     shielded([this] { listener_.nativeTextEdited(spec_.text); });
-  } else if (code == EN_KILLFOCUS) {
-    shielded([this] { listener_.nativeFocusLost(); });
   }
 }
 
+void SpinEditWindow::paste() {
+  std::wstring pasted = clipboardText(window());
+  if (pasted.empty()) return;
+  const std::wstring current = windowText(window());
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(window(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  end = std::min<DWORD>(end, static_cast<DWORD>(current.size()));
+  start = std::min(start, end);
+  const int kept = characterCount(current) - characterCount(current.substr(start, end - start));
+  std::string inserted;
+  shielded([&] { inserted = listener_.nativePaste(toUtf8(pasted), kept); });
+  SendMessageW(window(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(toWide(inserted).c_str()));
+}
+
 bool SpinEditWindow::filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == WM_PASTE) {
+    paste();
+    result = 0;
+    return true;
+  }
   if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) {
     const platform::Key key = wParam == VK_UP ? platform::Key::Up : platform::Key::Down;
     shielded([this, key] { listener_.nativeKeyDown(key); });

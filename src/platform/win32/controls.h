@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/win32/handles.h"
@@ -19,19 +18,15 @@ class Container {
   virtual ~Container() = default;
   virtual HWND window() const = 0;
   virtual HBRUSH background() const = 0;
-  // Orders a focusable child among its siblings by tab order; others go below them all.
-  void placeChild(HWND child, bool tabStop, int tabOrder);
-
- private:
-  std::vector<std::pair<int, HWND>> tabStops_;
+  // Alt and a key in a control it holds; true when the form took it.
+  virtual bool altKey(char32_t key) = 0;
 };
 
 // Routes a child's notifications and colour requests to its peer; false when not ours.
 bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-// Alt and a key (WM_SYSCHAR in any window of the form): presses the visible, enabled control whose
-// caption marks that key with "&". False when none does, so the menu bar gets its turn.
-bool pressMnemonic(HWND window, WPARAM key, LPARAM keyData);
+// WM_SYSCHAR: the key, when Alt is down with it; 0 otherwise.
+char32_t altKeyOf(WPARAM key, LPARAM keyData);
 
 class ControlWindow : public platform::ControlPeer {
  public:
@@ -44,20 +39,20 @@ class ControlWindow : public platform::ControlPeer {
   void setEnabled(bool enabled) override;
   void setVisible(bool visible) override;
   void setFontColor(platform::Color color) override;
+  void setFocus() override;
   platform::NativeHandle handle() const override { return window_.get(); }
 
   HWND window() const { return window_.get(); }
   // The windows the mouse can rest on to see the control's hint.
   virtual std::vector<HWND> hintTools() const { return {window()}; }
   virtual void notified(WORD /*code*/) {}
-  virtual bool hasMnemonic(wchar_t /*key*/) const { return false; }
-  virtual void mnemonicPressed() {}
   // Sets the text colour and gives the background brush; null leaves both to the system.
   virtual HBRUSH colours(HDC dc);
 
  protected:
-  // Takes the window over: its font, its place, the subclass that filters its input.
-  void adopt(HWND window, HFONT font, bool tabStop);
+  // Takes the window over: its font, the subclass that filters its input; a control that takes
+  // no focus goes below its siblings, so that the fields set in a label's gaps show.
+  void adopt(HWND window, HFONT font, bool takesFocus);
   // The subclass's own handling; true when the message is done with.
   virtual bool filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -75,6 +70,7 @@ class PanelWindow : public ControlWindow, public Container {
               Container& container, HFONT font);
   HWND window() const override { return ControlWindow::window(); }
   HBRUSH background() const override;
+  bool altKey(char32_t key) override { return container_.altKey(key); }
 
  protected:
   bool filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -103,13 +99,10 @@ class ButtonWindow : public ControlWindow {
                Container& container, HFONT font);
   void setChecked(bool checked) override;
   void notified(WORD code) override;
-  bool hasMnemonic(wchar_t key) const override;
-  // A button is clicked where the focus stays; a check box takes the focus, then is clicked.
-  void mnemonicPressed() override;
 };
 
 // An edit control with two arrow buttons inside its right edge; typing, keys and arrows are
-// reported, and the toolkit writes the text.
+// reported, and the toolkit writes the text and decides what a paste inserts.
 class SpinEditWindow : public ControlWindow {
  public:
   SpinEditWindow(const platform::ControlSpec& description, platform::ControlListener& listener,
@@ -129,6 +122,8 @@ class SpinEditWindow : public ControlWindow {
  private:
   friend void registerControlClasses(HINSTANCE instance);
   static LRESULT CALLBACK arrowsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The clipboard's text, cut to what the toolkit answers, replaces the selection.
+  void paste();
   void pressArrow(int step);
   void releaseArrow();
   void paintArrows(HWND arrows);

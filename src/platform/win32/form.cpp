@@ -137,10 +137,18 @@ void Win32Form::setHintHidePause(int milliseconds) {
   }
 }
 
+bool Win32Form::altKey(char32_t key) {
+  bool taken = false;
+  shielded([this, key, &taken] { taken = listener_.nativeAltKey(key); });
+  return taken;
+}
+
 void Win32Form::focusControl() {
-  HWND target = lastFocus_ != nullptr && IsChild(window(), lastFocus_) ? lastFocus_ : nullptr;
-  if (target == nullptr) target = GetNextDlgTabItem(window(), nullptr, FALSE);
-  if (target != nullptr) SetFocus(target);
+  if (lastFocus_ != nullptr && IsChild(window(), lastFocus_)) {
+    SetFocus(lastFocus_);
+    return;
+  }
+  shielded([this] { listener_.nativeFocusWanted(); });
 }
 
 LRESULT Win32Form::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -193,8 +201,8 @@ LRESULT Win32Form::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       focusControl();
       return 0;
     case WM_SYSCHAR:
-      // No control had the focus; the controls' mnemonics come before the menu bar's.
-      if (pressMnemonic(window(), wParam, lParam)) return 0;
+      // No control had the focus; the form's mnemonics come before the menu bar's.
+      if (const char32_t key = altKeyOf(wParam, lParam); key != 0 && altKey(key)) return 0;
       break;
     case WM_SYSCOMMAND:
       // The program minimises as a whole: the form hides with the application window, whose

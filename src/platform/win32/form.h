@@ -32,6 +32,7 @@ class Win32Form : public platform::FormPeer, public Container {
 
   HWND window() const override { return window_.get(); }
   HBRUSH background() const override { return GetSysColorBrush(COLOR_BTNFACE); }
+  bool altKey(char32_t key) override;
 
   // The menu bar sits above the client area, whose size stays as laid out.
   void attachMenuBar(Win32Menu* menu);

@@ -26,4 +26,10 @@ std::string toUtf8(const std::wstring& wide) {
   return utf8;
 }
 
+int characterCount(const std::wstring& wide) {
+  int count = 0;
+  for (const wchar_t unit : wide) count += unit >= 0xDC00 && unit <= 0xDFFF ? 0 : 1;
+  return count;
+}
+
 }  // namespace win32

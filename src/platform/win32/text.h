@@ -7,5 +7,7 @@ namespace win32 {
 
 std::wstring toWide(const std::string& utf8);
 std::string toUtf8(const std::wstring& wide);
+// Characters, not code units: a surrogate pair counts once.
+int characterCount(const std::wstring& wide);
 
 }  // namespace win32

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,7 +29,15 @@ struct RecordingForm : platform::FormListener {
     trayMessages.push_back(mouseMessage);
   }
   void nativeTrayRecreated() override { ++trayRecreated; }
+  bool nativeAltKey(char32_t key) override {
+    altKeys += key;
+    return takesAltKeys;
+  }
+  void nativeFocusWanted() override { ++focusWanted; }
 
+  std::u32string altKeys;
+  bool takesAltKeys = false;
+  int focusWanted = 0;
   int closeRequests = 0;
   bool throwOnClose = false;
   bool mayEnd = true;
@@ -44,14 +53,20 @@ struct RecordingControl : platform::ControlListener {
   }
   void nativeKeyDown(platform::Key key) override { keys.push_back(key); }
   void nativeTextEdited(const std::string& text) override { edits.push_back(text); }
-  void nativeFocusLost() override { ++focusLost; }
+  void nativeFocusLost(const platform::FocusLoss& loss) override { losses.push_back(loss); }
+  std::string nativePaste(const std::string& pasted, int kept) override {
+    pastes.emplace_back(pasted, kept);
+    return pasteAnswer;
+  }
   void nativeSpinButton(int step, bool pressed) override { spins.push_back({step, pressed}); }
 
   int clicks = 0;
   std::u32string typed;
   std::vector<platform::Key> keys;
   std::vector<std::string> edits;
-  int focusLost = 0;
+  std::vector<platform::FocusLoss> losses;
+  std::vector<std::pair<std::string, int>> pastes;
+  std::string pasteAnswer;
   std::vector<std::pair<int, bool>> spins;
 };
 
@@ -396,60 +411,91 @@ void drainMessages() {
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-TEST_F(Win32PeersTest, AltAndAMarkedLetterClicksThatButtonOrFocusesAndClicksThatCheckBox) {
-  struct Case {
-    platform::ControlKind kind;
-    const char* caption;
-    wchar_t key;
-  };
-  const Case cases[] = {
-      {platform::ControlKind::Button, "&Optimize", L'o'},
-      {platform::ControlKind::Button, "&Hide", L'H'},
-      {platform::ControlKind::CheckBox, "&Free ", L'f'},
-      {platform::ControlKind::CheckBox, "F&ree", L'r'},
-      {platform::ControlKind::CheckBox, "Disable if &CPU usage >", L'c'},
-      {platform::ControlKind::CheckBox, "&Show CPU usage", L's'},
-  };
-  constexpr std::size_t kCases = std::size(cases);
+TEST_F(Win32PeersTest, AltAndAKeyAnywhereInTheWindowGoToTheFormAndPressNothingHere) {
+  RecordingMenu menuListener;
+  auto bar = windowing.createMenuBar(*form, {item(3, "&Disable")}, menuListener);
   auto panel = control(platform::ControlKind::Panel);
-  RecordingControl listeners[kCases];
-  std::vector<std::unique_ptr<platform::ControlPeer>> controls;
-  for (std::size_t i = 0; i < kCases; ++i) {
-    platform::ControlSpec description;
-    description.kind = cases[i].kind;
-    description.name = cases[i].caption;
-    description.bounds = {8, 8 + static_cast<int>(i) * 24, 150, 20};
-    description.text = cases[i].caption;
-    description.tabOrder = static_cast<int>(i);
-    // Some sit on the panel: the search goes through it.
-    controls.push_back(windowing.createControl(*form, i % 2 == 0 ? panel.get() : nullptr,
-                                               description, listeners[i]));
-  }
-  // The focus in a spin field, as when the user has just typed an amount.
+  auto onPanel = control(platform::ControlKind::CheckBox, panel.get());  // "&Free"
   auto spin = control(platform::ControlKind::SpinEdit);
   form->setVisible(true);
+  formListener.takesAltKeys = true;
   SetFocus(static_cast<HWND>(spin->handle()));
-
-  for (std::size_t i = 0; i < kCases; ++i) {
-    SCOPED_TRACE(cases[i].caption);
-    HWND focusBefore = GetFocus();
-    sendAltKey(window, cases[i].key);
-    for (std::size_t j = 0; j < kCases; ++j) EXPECT_EQ(listeners[j].clicks, j <= i ? 1 : 0);
-    HWND own = static_cast<HWND>(controls[i]->handle());
-    EXPECT_EQ(GetFocus(), cases[i].kind == platform::ControlKind::CheckBox ? own : focusBefore);
-    // The box shows what the toolkit tells it, not the click.
-    EXPECT_EQ(SendMessageW(own, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  }
-
-  // A greyed control and a letter nobody marks press nothing; "F" is "&Free"'s, not "F&ree"'s.
-  controls[1]->setEnabled(false);
-  sendAltKey(window, L'h');
-  sendAltKey(window, L'q');
+  sendAltKey(window, L'f');
+  SetFocus(static_cast<HWND>(onPanel->handle()));
   sendAltKey(window, L'F');
-  EXPECT_EQ(listeners[1].clicks, 1);
-  EXPECT_EQ(listeners[2].clicks, 2);
-  EXPECT_EQ(listeners[3].clicks, 1);
+  SetFocus(window);
+  sendAltKey(window, L'd');  // taken by the form: the menu bar's item is not chosen
+  drainMessages();
+  // Without Alt it is no mnemonic.
+  SendMessageW(window, WM_SYSCHAR, L'x', 0);
+  EXPECT_EQ(formListener.altKeys, U"fFd");
+  EXPECT_EQ(controlListener.clicks, 0);
+  EXPECT_EQ(SendMessageW(static_cast<HWND>(onPanel->handle()), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_TRUE(menuListener.chosen.empty());
   EXPECT_EQ(controlListener.typed, U"");  // the spin field saw no character
+}
+
+TEST_F(Win32PeersTest, TabIsReportedAndTheFocusMovesOnlyWhenTheToolkitSaysSo) {
+  auto spin = control(platform::ControlKind::SpinEdit);
+  auto button = control(platform::ControlKind::Button);
+  form->setVisible(true);
+  EXPECT_GE(formListener.focusWanted, 1);  // shown with no control focused
+  HWND edit = static_cast<HWND>(spin->handle());
+  SetFocus(edit);
+  SendMessageW(edit, WM_KEYDOWN, VK_TAB, 0);
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(edit, WM_KEYDOWN, VK_TAB, 0);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(controlListener.keys,
+            (std::vector<platform::Key>{platform::Key::Tab, platform::Key::BackTab}));
+  EXPECT_EQ(GetFocus(), edit);
+  button->setFocus();
+  EXPECT_EQ(GetFocus(), static_cast<HWND>(button->handle()));
+}
+
+TEST_F(Win32PeersTest, ALostFocusSaysWhetherItWentToAControlOfTheFormOrAnotherWindow) {
+  auto spin = control(platform::ControlKind::SpinEdit);
+  auto button = control(platform::ControlKind::Button);
+  form->setVisible(true);
+  HWND edit = static_cast<HWND>(spin->handle());
+  SetFocus(edit);
+  SetFocus(static_cast<HWND>(button->handle()));
+  ASSERT_EQ(controlListener.losses.size(), 1u);
+  EXPECT_EQ(controlListener.losses[0].cause, platform::FocusCause::Moved);
+  EXPECT_EQ(controlListener.losses[0].to, button->handle());
+  // Another top-level window takes it, as a message box does.
+  SetFocus(edit);
+  HWND other = CreateWindowExW(0, L"BUTTON", L"OK", WS_POPUP | WS_VISIBLE, 0, 0, 40, 20, window,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetFocus(other);
+  DestroyWindow(other);
+  ASSERT_GE(controlListener.losses.size(), 2u);
+  EXPECT_EQ(controlListener.losses.back().cause, platform::FocusCause::Deactivated);
+  EXPECT_EQ(controlListener.losses.back().to, nullptr);
+}
+
+TEST_F(Win32PeersTest, APasteInsertsWhatTheToolkitAnswersInPlaceOfTheSelection) {
+  auto spin = control(platform::ControlKind::SpinEdit);
+  spin->setText("123");
+  HWND edit = static_cast<HWND>(spin->handle());
+  ASSERT_TRUE(OpenClipboard(window));
+  EmptyClipboard();
+  const wchar_t clip[] = L"56789";
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof clip);
+  std::memcpy(GlobalLock(memory), clip, sizeof clip);
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+  controlListener.pasteAnswer = "4";
+  SendMessageW(edit, EM_SETSEL, 1, 2);  // "2" selected: two characters stay
+  SendMessageW(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(controlListener.pastes, (std::vector<std::pair<std::string, int>>{{"56789", 2}}));
+  EXPECT_EQ(textOf(edit), "143");
 }
 
 TEST_F(Win32PeersTest, TheMenuBarsLettersStillChooseItsItems) {
