@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/win32/text.h"
+#include "platform/win32/window_procedure.h"
 
 namespace win32 {
 
@@ -17,16 +18,16 @@ constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINI
 
 ApplicationWindow::ApplicationWindow(const std::string& title) : title_(toWide(title)) {
   // Zero size and never WS_VISIBLE: only its taskbar button is ever seen.
-  window_.reset(CreateWindowExW(0, kApplicationClass, title_.c_str(), kApplicationStyle, 0, 0, 0, 0,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+  // The window procedure takes ownership of the handle as the window is made.
+  CreateWindowExW(0, kApplicationClass, title_.c_str(), kApplicationStyle, 0, 0, 0, 0, nullptr,
+                  nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) {
     throw std::runtime_error("cannot create the application window (is there a display?)");
   }
-  SetWindowLongPtrW(window(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 ApplicationWindow::~ApplicationWindow() {
-  if (window_) SetWindowLongPtrW(window(), GWLP_USERDATA, 0);
+  detachOwner(window());
 }
 
 void ApplicationWindow::setTitle(const std::string& title) {
@@ -82,22 +83,11 @@ LRESULT ApplicationWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-LRESULT CALLBACK ApplicationWindow::windowProc(HWND window, UINT message, WPARAM wParam,
-                                               LPARAM lParam) {
-  auto* self = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    (void)self->window_.release();
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  return self->handle(message, wParam, lParam);
-}
-
 void ApplicationWindow::registerClass(HINSTANCE instance) {
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &ApplicationWindow::windowProc;
+  windowClass.lpfnWndProc =
+      &windowProcedure<ApplicationWindow, &ApplicationWindow::window_, &ApplicationWindow::handle>;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconW(instance, L"MAINICON");
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);

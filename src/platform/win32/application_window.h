@@ -32,7 +32,6 @@ class ApplicationWindow {
   static void registerClass(HINSTANCE instance);
 
  private:
-  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   // While the application window is active, the form or its open message box takes over.
   void passActivation();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/win32/shield.h"
+#include "platform/win32/window_procedure.h"
 
 namespace win32 {
 
@@ -46,18 +47,18 @@ Win32EventLoop::Win32EventLoop() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &Win32EventLoop::windowProc;
+  windowClass.lpfnWndProc =
+      &windowProcedure<Win32EventLoop, &Win32EventLoop::timerWindow_, &Win32EventLoop::handle>;
   windowClass.hInstance = instance;
   windowClass.lpszClassName = kTimerWindowClass;
   RegisterClassExW(&windowClass);
-  timerWindow_.reset(CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                     nullptr, instance, nullptr));
+  // The window procedure takes ownership of the handle as the window is made.
+  CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
   if (!timerWindow_) throw std::runtime_error("cannot create the timer window");
-  SetWindowLongPtrW(timerWindow_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 Win32EventLoop::~Win32EventLoop() {
-  SetWindowLongPtrW(timerWindow_.get(), GWLP_USERDATA, 0);
+  detachOwner(timerWindow_.get());
 }
 
 void Win32EventLoop::run() {
@@ -90,14 +91,10 @@ void Win32EventLoop::timerDue(UINT_PTR id) {
   shielded(tick);
 }
 
-LRESULT CALLBACK Win32EventLoop::windowProc(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
-  if (message == WM_TIMER) {
-    auto* loop = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (loop != nullptr) loop->timerDue(wParam);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
+LRESULT Win32EventLoop::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_TIMER) return DefWindowProcW(timerWindow_.get(), message, wParam, lParam);
+  timerDue(wParam);
+  return 0;
 }
 
 }  // namespace win32

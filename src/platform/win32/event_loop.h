@@ -27,7 +27,7 @@ class Win32EventLoop : public platform::EventLoop {
 
  private:
   friend class Win32TimerPeer;
-  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void timerDue(UINT_PTR id);
 
   UniqueWindow timerWindow_;

@@ -12,6 +12,7 @@
 #include "platform/win32/shield.h"
 #include "platform/win32/text.h"
 #include "platform/win32/tray.h"
+#include "platform/win32/window_procedure.h"
 #include "platform/win32/windowing.h"
 
 namespace win32 {
@@ -66,7 +67,7 @@ Win32Form::~Win32Form() {
     application_.formHidden();
   }
   tooltip_.reset();
-  if (window_) SetWindowLongPtrW(window(), GWLP_USERDATA, 0);
+  detachOwner(window());
 }
 
 void Win32Form::setCaption(const std::string& caption) {
@@ -218,27 +219,10 @@ LRESULT Win32Form::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window(), message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Form::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* form = static_cast<Win32Form*>(create->lpCreateParams);
-    form->window_.reset(window);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    (void)form->window_.release();
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  return form->handle(message, wParam, lParam);
-}
-
 void Win32Form::registerClass(HINSTANCE instance) {
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &Win32Form::windowProc;
+  windowClass.lpfnWndProc = &windowProcedure<Win32Form, &Win32Form::window_, &Win32Form::handle>;
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconW(instance, L"MAINICON");
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);

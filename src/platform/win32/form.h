@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/win32/controls.h"
+#include "platform/win32/control_window.h"
 #include "platform/win32/handles.h"
 #include "platform/windowing.h"
 
@@ -43,7 +43,6 @@ class Win32Form : public platform::FormPeer, public Container {
   static void registerClass(HINSTANCE instance);
 
  private:
-  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void fitClientArea();
   void focusControl();

@@ -6,10 +6,14 @@
 
 #include <stdexcept>
 
-#include "platform/win32/controls.h"
+#include "platform/win32/button_window.h"
 #include "platform/win32/form.h"
 #include "platform/win32/icon.h"
+#include "platform/win32/label_window.h"
 #include "platform/win32/menu.h"
+#include "platform/win32/panel_window.h"
+#include "platform/win32/spin_arrows.h"
+#include "platform/win32/spin_edit_window.h"
 #include "platform/win32/text.h"
 
 namespace win32 {
@@ -22,7 +26,8 @@ Win32Windowing::Win32Windowing() : taskbarCreated_(RegisterWindowMessageW(L"Task
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   ApplicationWindow::registerClass(instance);
   Win32Form::registerClass(instance);
-  registerControlClasses(instance);
+  PanelWindow::registerClass(instance);
+  SpinArrows::registerClass(instance);
 }
 
 std::unique_ptr<platform::FormPeer> Win32Windowing::createForm(
