@@ -1,6 +1,7 @@
 // The program entry's steps, in order.
 #include "app/program.h"
 
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -47,8 +48,37 @@ int runProgram(platform::Platform& platform) {
     // The loop itself failed: the program cannot go on.
     reportFatal(platform, toolkit::errorBoxText(error));
     status = 1;
+  } catch (...) {
+    // Of no known kind: the entry's last catch tells of it, after the sampler's shut-down.
+    DoneCpuSampler();
+    throw;
   }
   DoneCpuSampler();
+  return status;
+}
+
+int runEntry(const std::function<std::unique_ptr<platform::Platform>()>& createPlatform) noexcept {
+  std::unique_ptr<platform::Platform> created;
+  try {
+    created = createPlatform();
+  } catch (const std::exception& error) {
+    // No window can be shown without the platform: the error output is all there is.
+    std::fprintf(stderr, "tavorix: %s\n", error.what());
+    return 1;
+  } catch (...) {
+    std::fprintf(stderr, "tavorix: the platform cannot be set up\n");
+    return 1;
+  }
+  platform::install(created.get());
+  int status = 1;
+  try {
+    status = runProgram(*created);
+  } catch (...) {
+    // The program's own steps tell of their errors; this is the last stop for any other.
+    reportFatal(*created, "the program ended on an unexpected error");
+    status = 1;
+  }
+  platform::install(nullptr);
   return status;
 }
 

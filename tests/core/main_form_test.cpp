@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -299,6 +302,68 @@ TEST(ProgramEntry, ATimerThatCannotStartWhileTheFormIsBuiltIsShownAndEndsTheProg
     EXPECT_FALSE(fake.trayArea.present()) << timersLeft;
     EXPECT_EQ(fake.eventLoop.runningTimers(), 0u) << "the timers that did start are gone";
   }
+}
+
+// A fake machine made by the program's entry, which keeps what it was told when the entry ends it.
+struct TellingPlatform : fake::FakePlatform {
+  struct Told {
+    std::vector<std::string> diagnostics;
+    std::vector<fake::MessageBoxRecord> boxes;
+  };
+  explicit TellingPlatform(Told& told) : told(told) {}
+  ~TellingPlatform() override { told = {sys.diagnostics, windows.messageBoxes}; }
+  Told& told;
+};
+
+TEST(ProgramEntry, APlatformThatCannotBeMadeEndsTheProgramWithOneOnTheErrorOutput) {
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"the system's reason", [] { throw std::runtime_error("cannot open the display"); },
+       "tavorix: cannot open the display\n"},
+      {"an error of no known kind", [] { throw 42; }, "tavorix: the platform cannot be set up\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const int status = tavorix::runEntry([&]() -> std::unique_ptr<platform::Platform> {
+      c.fail();
+      return nullptr;
+    });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told) << c.what;
+    EXPECT_EQ(status, 1) << c.what;
+  }
+}
+
+TEST(ProgramEntry, AnErrorOfNoKnownKindEscapingTheRunIsToldAndEndsTheProgramWithOne) {
+  TellingPlatform::Told told;
+  const int status = tavorix::runEntry([&] {
+    auto machine = std::make_unique<TellingPlatform>(told);
+    machine->eventLoop.queueStep([] { throw 42; });
+    return machine;
+  });
+  EXPECT_EQ(status, 1);
+  const std::string why = "the program ended on an unexpected error";
+  EXPECT_EQ(told.diagnostics, std::vector<std::string>{"tavorix: " + why});
+  ASSERT_EQ(told.boxes.size(), 1u);
+  EXPECT_EQ(told.boxes[0].text, why);
+  EXPECT_EQ(told.boxes[0].icon, platform::MessageIcon::Stop);
+  EXPECT_THROW(platform::current(), std::logic_error) << "the platform is removed after the run";
+}
+
+TEST(ProgramEntry, AProgramThatEndsWellEndsTheEntryWithItsStatus) {
+  TellingPlatform::Told told;
+  const int status = tavorix::runEntry([&] {
+    auto machine = std::make_unique<TellingPlatform>(told);
+    machine->eventLoop.queueStep(
+        [raw = machine.get()] { raw->windows.form().listener->nativeCloseRequested(); });
+    return machine;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(told.boxes.empty());
+  EXPECT_TRUE(told.diagnostics.empty());
 }
 
 TEST(ProgramEntry, AFailingEventLoopEndsTheProgramWithOneAndSaysWhy) {
