@@ -1,10 +1,13 @@
-// The StatusNotifierWatcher's answer, asked as Qt asks it when it makes its first tray icon.
+// The StatusNotifierWatcher's answer, asked as Qt asks it when it makes its first tray icon, and
+// its signals.
 #include "platform/linux/status_notifier.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QGuiApplication>
 #include <QString>
+#include <utility>
 
 namespace linuxqt {
 
@@ -21,6 +24,25 @@ bool statusNotifierHostRegistered() {
   if (!bus.interface()->isServiceRegistered(kWatcherService)) return false;
   QDBusInterface watcher(kWatcherService, kWatcherPath, kWatcherService, bus);
   return watcher.property("IsStatusNotifierHostRegistered").toBool();
+}
+
+bool onlyStatusNotifierHosts() {
+  return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+StatusNotifierHostWatch::StatusNotifierHostWatch(std::function<void()> hostRegistered)
+    : watcher_(kWatcherService, QDBusConnection::sessionBus(),
+               QDBusServiceWatcher::WatchForRegistration),
+      hostRegistered_(std::move(hostRegistered)) {
+  connect(&watcher_, &QDBusServiceWatcher::serviceRegistered, this,
+          &StatusNotifierHostWatch::check);
+  QDBusConnection::sessionBus().connect(kWatcherService, kWatcherPath, kWatcherService,
+                                        QStringLiteral("StatusNotifierHostRegistered"), this,
+                                        SLOT(check()));
+}
+
+void StatusNotifierHostWatch::check() {
+  if (statusNotifierHostRegistered()) hostRegistered_();
 }
 
 }  // namespace linuxqt

@@ -1,6 +1,6 @@
 // Tray icons keyed by window and id like the shell's; Qt docks them when a tray host appears,
 // so a re-created notification area needs no report. On a StatusNotifierItem host an icon carries
-// its menu, which the host draws. Balloon tips are left out.
+// its menu, which the host draws. On Wayland the icons wait for a host. Balloon tips are left out.
 #include "platform/linux/tray.h"
 
 #include <cstring>
@@ -62,10 +62,11 @@ std::uint32_t mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
 
 LinuxTray::LinuxTray(LinuxWindowing& windowing)
     : windowing_(windowing),
-      table_([this](platform::NativeHandle window) {
-               return windowing_.formListener(window) != nullptr;
-             },
-             [this](platform::NativeHandle icon) { return windowing_.icon(icon) != nullptr; }) {}
+      table_(
+          [this](platform::NativeHandle window) {
+            return windowing_.formListener(window) != nullptr;
+          },
+          [this](platform::NativeHandle icon) { return windowing_.icon(icon) != nullptr; }) {}
 
 bool LinuxTray::notify(platform::TrayOp op, const platform::TrayIconRecord& record) {
   if (!table_.notify(op, record)) return false;
@@ -75,15 +76,42 @@ bool LinuxTray::notify(platform::TrayOp op, const platform::TrayIconRecord& reco
     icons_.erase(key);
     return true;
   }
-  Icon& icon = icons_[key];
-  if (icon) {
-    show(*shown, *icon);
+  if (auto icon = icons_.find(key); icon != icons_.end()) {
+    show(*shown, *icon->second);
     return true;
   }
+  if (canMakeIcons()) makeIcon(key, *shown);
+  return true;
+}
+
+bool LinuxTray::canMakeIcons() {
+  if (hostWatch_) return false;
+  // Qt settles on the protocol with its first icon and keeps it: made with no host on Wayland,
+  // where there is no XEmbed, an icon would never appear, even once a host comes (a program
+  // started with the session may come before the desktop's panel).
+  if (!icons_.empty() || !onlyStatusNotifierHosts()) return true;
+  hostWatch_ = std::make_unique<StatusNotifierHostWatch>([this] { makeWaitingIcons(); });
+  if (!statusNotifierHostRegistered()) return false;
+  hostWatch_.reset();
+  return true;
+}
+
+void LinuxTray::makeWaitingIcons() {
+  // The watch may signal twice (the watcher appearing, then its host); it calls from its own
+  // signal, so it goes once that is over.
+  if (!hostWatch_) return;
+  hostWatch_.release()->deleteLater();
+  for (const auto& [key, shown] : table_.icons()) {
+    if (icons_.count(key) == 0) makeIcon(key, shown);
+  }
+}
+
+void LinuxTray::makeIcon(Key key, const platform::TrayIconRecord& shown) {
   // Asked before Qt makes its first icon and settles on the protocol, so that both agree.
   hostDrawsMenus();
+  Icon& icon = icons_[key];
   icon.reset(new QSystemTrayIcon);
-  show(*shown, *icon);
+  show(shown, *icon);
   // Before the icon shows: the host reads the menu's place when the icon registers.
   if (auto menu = menus_.find(key); menu != menus_.end() && menu->second) {
     icon->setContextMenu(menu->second);
@@ -92,7 +120,6 @@ bool LinuxTray::notify(platform::TrayOp op, const platform::TrayIconRecord& reco
       icon.get(), &QSystemTrayIcon::activated,
       [this, key](QSystemTrayIcon::ActivationReason reason) { activated(key, reason); });
   icon->show();
-  return true;
 }
 
 void LinuxTray::show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon) {
@@ -118,8 +145,11 @@ void LinuxTray::activated(Key key, QSystemTrayIcon::ActivationReason reason) {
 }
 
 bool LinuxTray::hostDrawsMenus() {
-  // Qt settles on the protocol once, with its first icon; so does the answer.
-  if (!hostDrawsMenus_) hostDrawsMenus_ = statusNotifierHostRegistered();
+  // Qt settles on the protocol once, with its first icon; so does the answer. On Wayland any
+  // host there is or will be draws the menus.
+  if (!hostDrawsMenus_) {
+    hostDrawsMenus_ = onlyStatusNotifierHosts() || statusNotifierHostRegistered();
+  }
   return *hostDrawsMenus_;
 }
 
@@ -138,8 +168,7 @@ std::unique_ptr<platform::MenuPeer> LinuxTray::createIconMenu(
 
 void LinuxTray::forgetMenu(Key key) {
   menus_.erase(key);
-  if (auto icon = icons_.find(key); icon != icons_.end())
-    icon->second->setContextMenu(nullptr);
+  if (auto icon = icons_.find(key); icon != icons_.end()) icon->second->setContextMenu(nullptr);
 }
 
 }  // namespace linuxqt

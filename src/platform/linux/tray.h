@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/common/tray_icons.h"
+#include "platform/linux/status_notifier.h"
 #include "platform/tray.h"
 
 namespace linuxqt {
@@ -36,6 +37,10 @@ class LinuxTray : public platform::Tray {
   };
   using Icon = std::unique_ptr<QSystemTrayIcon, DeleteLater>;
 
+  // Whether an icon can be made now; if not, the icons wait in the table for a host.
+  bool canMakeIcons();
+  void makeIcon(Key key, const platform::TrayIconRecord& shown);
+  void makeWaitingIcons();
   // Shows the icon as the table holds it.
   void show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon);
   void activated(Key key, QSystemTrayIcon::ActivationReason reason);
@@ -45,6 +50,8 @@ class LinuxTray : public platform::Tray {
   std::map<Key, Icon> icons_;
   std::map<Key, QPointer<QMenu>> menus_;  // the menus the host draws, by icon
   std::optional<bool> hostDrawsMenus_;
+  // Set while icons wait for a host to register.
+  std::unique_ptr<StatusNotifierHostWatch> hostWatch_;
 };
 
 // The mouse message the shell would carry for a Qt activation, or 0 for none.
