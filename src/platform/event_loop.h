@@ -27,6 +27,9 @@ class EventLoop {
   // any callback (this one's included) dispatches after the interval ran out; the intervals that
   // ran out while the thread was busy give one callback. Re-entry is the caller's rule.
   virtual std::unique_ptr<TimerPeer> createTimer(std::function<void()> tick) = 0;
+  // Runs each time the loop has dispatched what was waiting and is about to wait again (not in
+  // modal loops). An empty function removes it.
+  virtual void setIdleHandler(std::function<void()> idle) = 0;
 };
 
 }  // namespace platform

@@ -29,6 +29,18 @@ struct FocusLoss {
   NativeHandle to = nullptr;
 };
 
+enum class MouseButton { Left, Right, Middle };
+
+// What the pointer did, as the system reports it: the second press of a double click is its own
+// action.
+enum class PointerAction { Press, DoublePress, Release, Move };
+
+struct PointerEvent {
+  PointerAction action = PointerAction::Move;
+  MouseButton button = MouseButton::Left;
+  Point position;  // in the control's own coordinates
+};
+
 struct ControlSpec {
   ControlKind kind = ControlKind::Label;
   std::string name;
@@ -53,8 +65,11 @@ struct ControlSpec {
 class ControlListener {
  public:
   virtual ~ControlListener() = default;
-  // A button pressed, a check box clicked, a label clicked.
+  // A button pressed, a check box clicked.
   virtual void nativeClick() {}
+  // A label's pointer events as they come: presses, releases and moves over it, and every event
+  // while it holds the capture, wherever the pointer is. The toolkit decides what they mean.
+  virtual void nativePointer(const PointerEvent&) {}
   // A character about to be typed; false refuses it (the peer drops it).
   virtual bool nativeCharTyped(char32_t) { return true; }
   virtual void nativeKeyDown(Key) {}
@@ -78,6 +93,8 @@ class ControlPeer {
   virtual void setFontColor(Color color) = 0;
   // Gives the control the keyboard focus; its window must be shown for it to keep it.
   virtual void setFocus() = 0;
+  // While captured, every pointer event goes to this control, wherever the pointer is.
+  virtual void setPointerCapture(bool captured) = 0;
   virtual NativeHandle handle() const = 0;
 };
 
@@ -153,6 +170,14 @@ class IconPeer {
 
 enum class MessageIcon { Stop };
 
+// The window on top at a screen point.
+struct WindowAtPoint {
+  enum class Owner { Nobody, Us, OtherApplication };
+  Owner owner = Owner::Nobody;
+  FormPeer* form = nullptr;  // ours, when the owner is Us
+  Point client;              // the point in that form's client area
+};
+
 // Colours that the user's system settings choose.
 enum class SystemColor {
   InfoBackground,  // the background of tool tips
@@ -184,6 +209,13 @@ class Windowing {
                           MessageIcon icon) = 0;
   virtual void beep() = 0;
   virtual Point cursorPos() = 0;
+  // Which window lies on top at a screen point; never throws. Where the system tells no window's
+  // place (Wayland), the answer comes from what the pointer last did over our windows.
+  virtual WindowAtPoint windowAt(Point screen) = 0;
+  // A point of a form's client area on the screen; never throws.
+  virtual Point clientToScreen(FormPeer& form, Point client) = 0;
+  // Whether a window of the application is the active one; never throws.
+  virtual bool applicationActive() = 0;
   // The colour the system reports for the role now; never throws.
   virtual Color systemColor(SystemColor role) = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "toolkit/errors.h"
 #include "toolkit/form.h"
+#include "toolkit/pointer.h"
 
 namespace toolkit {
 
@@ -17,11 +18,13 @@ Application* theApplication = nullptr;
 Application::Application(platform::Platform& platform) : platform_(platform) {
   if (theApplication != nullptr) throw std::logic_error("one application per process");
   theApplication = this;
+  pointer_ = std::make_unique<PointerTracker>(*this);
 }
 
 Application::~Application() {
   // Later forms first: the main form may be referred to until the end.
   while (!forms_.empty()) forms_.pop_back();
+  pointer_.reset();
   theApplication = nullptr;
 }
 
@@ -45,10 +48,19 @@ void Application::adoptForm(std::unique_ptr<Form> form) {
 
 void Application::formConstructed(Form& form) {
   if (mainForm_ == nullptr) mainForm_ = &form;
+  liveForms_.push_back(&form);
 }
 
 void Application::formDestroyed(Form& form) {
   if (mainForm_ == &form) mainForm_ = nullptr;
+  std::erase(liveForms_, &form);
+}
+
+Form* Application::formOf(const platform::FormPeer* peer) const {
+  for (Form* form : liveForms_) {
+    if (peer != nullptr && form->peer() == peer) return form;
+  }
+  return nullptr;
 }
 
 void Application::run() {

@@ -11,6 +11,7 @@
 namespace toolkit {
 
 class Form;
+class PointerTracker;
 
 class Application {
  public:
@@ -43,6 +44,11 @@ class Application {
     return ref;
   }
   Form* mainForm() { return mainForm_; }
+  // The live form whose window this is, or null.
+  Form* formOf(const platform::FormPeer* peer) const;
+
+  // The pointer among the application's controls.
+  PointerTracker& pointer() { return *pointer_; }
 
   // Shows the main form when asked to, then dispatches events until terminate(); the main form
   // is destroyed after the loop has ended.
@@ -92,6 +98,8 @@ class Application {
   bool tickErrorShown_ = false;
   Form* mainForm_ = nullptr;
   std::vector<std::unique_ptr<Form>> forms_;  // in creation order
+  std::vector<Form*> liveForms_;
+  std::unique_ptr<PointerTracker> pointer_;
 };
 
 // The application object of the process.

@@ -6,6 +6,7 @@
 #include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
+#include "toolkit/pointer.h"
 
 namespace toolkit {
 
@@ -17,6 +18,7 @@ Control::Control(Form& owner, Control* parent, platform::ControlKind kind, std::
 }
 
 Control::~Control() {
+  owner_.application().pointer().forget(*this);
   std::erase(owner_.controls_, this);
 }
 
@@ -26,6 +28,8 @@ void Control::setHint(const std::string& hint, bool showHint) {
 }
 
 void Control::setFontColor(platform::Color color) {
+  // The colour it has already: nothing to repaint.
+  if (spec_.font.color == color) return;
   spec_.font.color = color;
   if (peer_) peer_->setFontColor(color);
 }
@@ -90,6 +94,78 @@ void Control::nativeKeyDown(platform::Key key) {
         break;
       case platform::Key::Up:
       case platform::Key::Down:
+        break;
+    }
+  });
+}
+
+platform::Point Control::clientOrigin() const {
+  platform::Point origin{spec_.bounds.left, spec_.bounds.top};
+  for (const Control* above = parent_; above != nullptr; above = above->parent_) {
+    origin.x += above->spec_.bounds.left;
+    origin.y += above->spec_.bounds.top;
+  }
+  return origin;
+}
+
+platform::Point Control::clientToScreen(platform::Point at) {
+  const platform::Point origin = clientOrigin();
+  platform::FormPeer* form = owner_.peer();
+  const platform::Point client{origin.x + at.x, origin.y + at.y};
+  if (form == nullptr) return client;
+  return owner_.application().platform().windowing().clientToScreen(*form, client);
+}
+
+void Control::mousePressed(platform::MouseButton button, platform::Point at) {
+  if (onMouseDown) onMouseDown(*this, button, at);
+}
+
+void Control::mouseReleased(platform::MouseButton button, platform::Point at) {
+  if (onMouseUp) onMouseUp(*this, button, at);
+}
+
+void Control::mouseMoved(platform::Point at) {
+  if (onMouseMove) onMouseMove(*this, at);
+}
+
+void Control::clicked() {
+  if (onClick) onClick(*this);
+}
+
+void Control::doubleClicked() {
+  if (onDblClick) onDblClick(*this);
+}
+
+void Control::nativePointer(const platform::PointerEvent& event) {
+  owner_.application().guard([this, &event] {
+    if (!enabled()) return;
+    const bool left = event.button == platform::MouseButton::Left;
+    PointerTracker& pointer = owner_.application().pointer();
+    switch (event.action) {
+      case platform::PointerAction::Press:
+      case platform::PointerAction::DoublePress:
+        if (left) {
+          pointer.capture(*this);
+          clickMarked_ = event.action == platform::PointerAction::Press;
+          if (!clickMarked_) doubleClicked();
+        }
+        mousePressed(event.button, event.position);
+        break;
+      case platform::PointerAction::Release: {
+        if (left) {
+          pointer.releaseCapture(*this);
+          const platform::Rect& box = spec_.bounds;
+          const bool inside = event.position.x >= 0 && event.position.y >= 0 &&
+                              event.position.x < box.width && event.position.y < box.height;
+          const bool click = clickMarked_ && inside;
+          clickMarked_ = false;
+          if (click) clicked();
+        }
+        mouseReleased(event.button, event.position);
+        break;
+      }
+      case platform::PointerAction::Move:
+        mouseMoved(event.position);
         break;
     }
   });

@@ -2,6 +2,7 @@
 // the form's window exists.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,10 @@
 namespace toolkit {
 
 class Form;
+
+using MouseEvent =
+    std::function<void(Component& sender, platform::MouseButton button, platform::Point at)>;
+using MouseMoveEvent = std::function<void(Component& sender, platform::Point at)>;
 
 class Control : public Component, public platform::ControlListener {
  public:
@@ -62,6 +67,38 @@ class Control : public Component, public platform::ControlListener {
   // Enter anywhere in the window presses the form's default button; Tab moves the focus on.
   void nativeKeyDown(platform::Key key) override;
 
+  // Where the control's top-left corner lies in the form's client area.
+  platform::Point clientOrigin() const;
+  // A point of the control's own on the screen.
+  platform::Point clientToScreen(platform::Point at);
+  // Whether the control draws itself in its parent's window (a label) rather than in a window
+  // of its own.
+  bool windowed() const { return spec_.kind != platform::ControlKind::Label; }
+
+  // The pointer notifications, with positions in the control's own coordinates. A derived control
+  // extends them; calling these is the toolkit's own handling, which raises the events below.
+  // Enter and leave come from idle processing, when the control under the pointer changes.
+  virtual void mouseEntered() {}
+  virtual void mouseLeft() {}
+  virtual void mousePressed(platform::MouseButton button, platform::Point at);
+  virtual void mouseReleased(platform::MouseButton button, platform::Point at);
+  virtual void mouseMoved(platform::Point at);
+  virtual void clicked();
+  virtual void doubleClicked();
+
+  MouseEvent onMouseDown;
+  MouseEvent onMouseUp;
+  MouseMoveEvent onMouseMove;
+  NotifyEvent onClick;
+  NotifyEvent onDblClick;
+
+  // The capture and click rules: a left press on an enabled control captures the pointer and
+  // marks the control clicked (the second press of a double click raises the double click and
+  // does not mark it); the left release goes to the capturing control wherever the pointer is and
+  // raises the click, before the release, when it lies inside the control. A disabled control
+  // gets none of these (enter and leave still reach it).
+  void nativePointer(const platform::PointerEvent& event) override;
+
  protected:
   // Whether the focus that went away went to another control of the same form: the one way of
   // leaving a control. Another window, a message box or a menu taking the keyboard is none.
@@ -74,6 +111,7 @@ class Control : public Component, public platform::ControlListener {
   Form& owner_;
   Control* parent_;
   std::unique_ptr<platform::ControlPeer> peer_;
+  bool clickMarked_ = false;
 };
 
 // A control that shows a caption: labels, buttons and check boxes.

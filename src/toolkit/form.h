@@ -63,6 +63,8 @@ class Form : public Component, public platform::FormListener {
   // The native window, made with every control and the menu bar on first use.
   platform::NativeHandle handle();
   platform::FormPeer* peer() { return peer_.get(); }
+  // Every control of the form, in the order they were made.
+  const std::vector<Control*>& controls() const { return controls_; }
 
   NotifyEvent onCreate;
   std::function<void(Component& sender, CloseAction& action)> onClose;

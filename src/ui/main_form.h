@@ -20,6 +20,7 @@
 #include "toolkit/registry.h"
 #include "toolkit/spin_edit.h"
 #include "toolkit/timer.h"
+#include "ui/labelurl/label_url.h"
 
 class TForm1 : public toolkit::Form {
  public:
@@ -32,8 +33,8 @@ class TForm1 : public toolkit::Form {
   ~TForm1() override;
 
   // Components in the order of the stored layout; a panel comes before what sits on it.
-  toolkit::Label EMail;
-  toolkit::Label LabelURL1;
+  TLabelURL EMail;
+  TLabelURL LabelURL1;
   toolkit::Label Label1;
   toolkit::Panel Panel1;
   toolkit::Label Label3;

@@ -77,11 +77,19 @@ void TForm1::loadLayout() {
   EMail.setHint("Send me E-Mail", true);
   EMail.setCursor(Cursor::HandPoint);
   EMail.setFont(link());
+  EMail.setTimer(100);
+  EMail.setURLType(TURLType::utMailTo);
+  EMail.setURL("tavorix@corvane.example");
+  EMail.setShowCommand(TShowCommand::scShowDefault);
 
   label(LabelURL1, {50, 240, 133, 13}, "http://www.corvane.example/");
   LabelURL1.setHint("Visit my website", true);
   LabelURL1.setCursor(Cursor::HandPoint);
   LabelURL1.setFont(link());
+  LabelURL1.setTimer(100);
+  LabelURL1.setURLType(TURLType::utHttp);
+  LabelURL1.setURL("www.corvane.example/");
+  LabelURL1.setShowCommand(TShowCommand::scShowDefault);
 
   label(Label1, {3, 256, 31, 13}, "Author");
   Label1.setHint("Tavorix is written by Corvane Software", true);

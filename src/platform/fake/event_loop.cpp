@@ -38,6 +38,7 @@ void FakeEventLoop::run() {
     auto step = std::move(steps_.front());
     steps_.pop_front();
     step();
+    idle();
   }
 }
 
@@ -73,7 +74,15 @@ void FakeEventLoop::advance(std::uint64_t milliseconds) {
     // The missed intervals collapse into this one callback, as the system's timers do.
     next->due += next->interval;
     if (next->due <= now_) next->due = now_ + next->interval;
-    next->tick();
+    {
+      struct Nested {
+        int& depth;
+        explicit Nested(int& d) : depth(++d) {}
+        ~Nested() { --depth; }
+      } nested(depth_);
+      next->tick();
+    }
+    if (depth_ == 0) idle();
   }
   // A modal loop inside a callback may have moved the clock past the target.
   now_ = std::max(now_, target);

@@ -18,6 +18,13 @@ class FakeEventLoop : public platform::EventLoop {
   void run() override;
   void quit() override;
   std::unique_ptr<platform::TimerPeer> createTimer(std::function<void()> tick) override;
+  // Runs after each queued step and after each callback of an advance that is not nested in
+  // another callback (a modal loop), as a real loop's idle time comes between dispatches.
+  void setIdleHandler(std::function<void()> idle) override { idle_ = std::move(idle); }
+  // The idle processing now, as when the loop has nothing left to dispatch.
+  void idle() {
+    if (idle_) idle_();
+  }
 
   void queueStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
   bool quitRequested() const { return quitRequested_; }
@@ -46,6 +53,8 @@ class FakeEventLoop : public platform::EventLoop {
 
  private:
   std::deque<std::function<void()>> steps_;
+  std::function<void()> idle_;
+  int depth_ = 0;
   bool quitRequested_ = false;
   std::uint64_t now_ = 0;
   std::uint64_t nextOrder_ = 0;

@@ -141,6 +141,23 @@ void FakeControl::userSpin(int step, bool pressed) {
   if (reachable()) listener->nativeSpinButton(step, pressed);
 }
 
+void FakeControl::userPointer(platform::PointerAction action, platform::MouseButton button,
+                              platform::Point at) {
+  if (action != platform::PointerAction::Release && owner != nullptr)
+    owner->cursor = screenPoint(at);
+  listener->nativePointer({action, button, at});
+}
+
+platform::Point FakeControl::screenPoint(platform::Point at) const {
+  platform::Point screen = at;
+  for (const FakeControl* c = this; c != nullptr; c = c->parent) {
+    screen.x += c->state.bounds.left;
+    screen.y += c->state.bounds.top;
+  }
+  if (owner == nullptr || owner->form_ == nullptr) return screen;
+  return owner->clientToScreen(*owner->form_, screen);
+}
+
 FakeForm::~FakeForm() {
   if (owner != nullptr && owner->form_ == this) owner->form_ = nullptr;
 }
@@ -176,6 +193,32 @@ FakeMenu::~FakeMenu() {
   if (owner == nullptr) return;
   if (owner->menuBar_ == this) owner->menuBar_ = nullptr;
   if (owner->popupMenu_ == this) owner->popupMenu_ = nullptr;
+}
+
+namespace {
+
+bool inside(const platform::Rect& box, platform::Point at) {
+  return at.x >= box.left && at.y >= box.top && at.x < box.left + box.width &&
+         at.y < box.top + box.height;
+}
+
+}  // namespace
+
+platform::WindowAtPoint FakeWindowing::windowAt(platform::Point screen) {
+  if (inside(otherWindow, screen)) {
+    return {platform::WindowAtPoint::Owner::OtherApplication, nullptr, {}};
+  }
+  if (form_ == nullptr || !form_->visible) return {};
+  const platform::Point origin = clientToScreen(*form_, {0, 0});
+  const platform::Point client{screen.x - origin.x, screen.y - origin.y};
+  const platform::Rect area{0, 0, form_->description.clientWidth, form_->description.clientHeight};
+  if (!inside(area, client)) return {};
+  return {platform::WindowAtPoint::Owner::Us, form_, client};
+}
+
+platform::Point FakeWindowing::clientToScreen(platform::FormPeer& form, platform::Point client) {
+  const platform::Point corner = static_cast<FakeForm&>(form).position;
+  return {corner.x + kClientOffset.x + client.x, corner.y + kClientOffset.y + client.y};
 }
 
 namespace {

@@ -25,9 +25,16 @@ struct FakeControl : platform::ControlPeer {
   void setChecked(bool checked) override { state.checked = checked; }
   void setEnabled(bool enabled) override { state.enabled = enabled; }
   void setVisible(bool visible) override { state.visible = visible; }
-  void setFontColor(platform::Color color) override { state.font.color = color; }
+  void setFontColor(platform::Color color) override {
+    state.font.color = color;
+    ++fontColorWrites;
+  }
   void setFocus() override;
+  void setPointerCapture(bool captured) override { pointerCaptured = captured; }
   platform::NativeHandle handle() const override { return const_cast<FakeControl*>(this); }
+
+  int fontColorWrites = 0;
+  bool pointerCaptured = false;
 
   // What the user does. A disabled control (or one on a disabled parent) gets none of it. A
   // click, typing, a key or a paste goes to a control that has the focus, or takes it first.
@@ -43,6 +50,12 @@ struct FakeControl : platform::ControlPeer {
   // Tab: the toolkit moves the focus on.
   void userLeave() { userKey(platform::Key::Tab); }
   void userSpin(int step, bool pressed);
+  // A pointer event at a point of the control's own, reported as a system reports it (to a
+  // disabled control too: the toolkit decides). A press or a move puts the pointer there.
+  void userPointer(platform::PointerAction action, platform::MouseButton button,
+                   platform::Point at);
+  // The point of the control's own on the screen.
+  platform::Point screenPoint(platform::Point at) const;
   bool reachable() const;
   bool hasFocus() const;
 
@@ -124,6 +137,10 @@ class FakeWindowing : public platform::Windowing {
                   platform::MessageIcon icon) override;
   void beep() override { ++beeps; }
   platform::Point cursorPos() override { return cursor; }
+  // Ours where the form is shown, unless the other program's window covers the point.
+  platform::WindowAtPoint windowAt(platform::Point screen) override;
+  platform::Point clientToScreen(platform::FormPeer& form, platform::Point client) override;
+  bool applicationActive() override { return active; }
   platform::Color systemColor(platform::SystemColor) override { return infoBackground; }
 
   // The control with the keyboard focus, or null.
@@ -144,6 +161,12 @@ class FakeWindowing : public platform::Windowing {
   int hintHidePause = 0;
   int beeps = 0;
   platform::Point cursor;
+  // Whether a window of ours is the active one.
+  bool active = true;
+  // Another program's window over this part of the screen (empty: none).
+  platform::Rect otherWindow;
+  // Where a form's client area begins, from its top-left corner: below its caption and menu bar.
+  static constexpr platform::Point kClientOffset{4, 42};
   // What the system reports as the tool tips' background; a test chooses it.
   platform::Color infoBackground = 0xE1FFFF;
   std::vector<MessageBoxRecord> messageBoxes;

@@ -158,26 +158,42 @@ void withoutOwnShortcut(QAbstractButton& button) {
   button.setShortcut(QKeySequence());
 }
 
-class ClickableLabel : public QLabel {
+// Reports the pointer's events over the label as they come; the toolkit makes clicks of them.
+class PointerLabel : public QLabel {
  public:
-  ClickableLabel(QWidget* parent, platform::ControlListener& listener)
-      : QLabel(parent), listener_(listener) {}
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-      listener_.nativeClick();
-    }
+  PointerLabel(QWidget* parent, platform::ControlListener& listener)
+      : QLabel(parent), listener_(listener) {
+    setMouseTracking(true);
   }
 
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    report(platform::PointerAction::Press, event);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    report(platform::PointerAction::DoublePress, event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    report(platform::PointerAction::Release, event);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override { report(platform::PointerAction::Move, event); }
+
  private:
+  void report(platform::PointerAction action, QMouseEvent* event) {
+    platform::MouseButton button = platform::MouseButton::Left;
+    if (event->button() == Qt::RightButton) button = platform::MouseButton::Right;
+    if (event->button() == Qt::MiddleButton) button = platform::MouseButton::Middle;
+    const QPoint at = event->position().toPoint();
+    listener_.nativePointer({action, button, {at.x(), at.y()}});
+    event->accept();
+  }
+
   platform::ControlListener& listener_;
 };
 
 class LabelPeer : public WidgetPeer {
  public:
-  LabelPeer(ClickableLabel* label, const platform::ControlSpec& description, int hintHidePause)
+  LabelPeer(PointerLabel* label, const platform::ControlSpec& description, int hintHidePause)
       : WidgetPeer(label, description, hintHidePause),
         label_(label),
         autoSize_(description.autoSize) {
@@ -199,7 +215,7 @@ class LabelPeer : public WidgetPeer {
     if (autoSize_) label_->resize(label_->sizeHint());
   }
 
-  ClickableLabel* label_;
+  PointerLabel* label_;
   bool autoSize_ = false;
 };
 
@@ -259,7 +275,7 @@ std::unique_ptr<WidgetPeer> makePanel(QWidget* parent, const platform::ControlSp
 
 std::unique_ptr<WidgetPeer> makeLabel(QWidget* parent, const platform::ControlSpec& description,
                                       platform::ControlListener& listener, int hintHidePause) {
-  return std::make_unique<LabelPeer>(new ClickableLabel(parent, listener), description,
+  return std::make_unique<LabelPeer>(new PointerLabel(parent, listener), description,
                                      hintHidePause);
 }
 

@@ -41,6 +41,8 @@ class WidgetPeer : public platform::ControlPeer {
   void setVisible(bool visible) override;
   void setFontColor(platform::Color color) override;
   void setFocus() override;
+  // Qt already sends every event of a press to the widget pressed, until the release.
+  void setPointerCapture(bool) override {}
   platform::NativeHandle handle() const override { return widget_.data(); }
 
   // Where the children of this control sit.

@@ -1,6 +1,7 @@
-// Event loop on QApplication::exec, timers on QTimer with Qt::PreciseTimer; nothing else.
+// Event loop on QApplication::exec with its idle time, timers on QTimer with Qt::PreciseTimer.
 #include "platform/linux/event_loop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
@@ -40,7 +41,13 @@ void LinuxEventLoop::run() {
     return;
   }
   running_ = true;
+  // Idle time: the dispatcher is about to wait for the next event.
+  const QMetaObject::Connection idle = QObject::connect(
+      QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [this] {
+        if (idle_) idle_();
+      });
   QApplication::exec();
+  QObject::disconnect(idle);
   running_ = false;
   quitRequested_ = false;
 }

@@ -108,6 +108,16 @@ void FormWindow::moveTo(QPoint topLeft) {
   setGeometry(QRect(topLeft, size()));
 }
 
+void FormWindow::enterEvent(QEnterEvent* event) {
+  pointerInside_ = true;
+  QMainWindow::enterEvent(event);
+}
+
+void FormWindow::leaveEvent(QEvent* event) {
+  pointerInside_ = false;
+  QMainWindow::leaveEvent(event);
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
   // The toolkit decides whether the form closes; it hides or destroys the window itself.
   event->ignore();

@@ -19,15 +19,20 @@ class FormWindow : public QMainWindow {
   void moveTo(QPoint topLeft);
   // Sizes the window to the client area and the menu bar now, while it may still be hidden.
   void fitToContents();
+  // Whether the pointer is inside the window, by the enter and leave events it got.
+  bool pointerInside() const { return pointerInside_; }
 
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   platform::FormListener& listener_;
+  bool pointerInside_ = false;
   QWidget* client_;
   QPoint lastPos_;
   int takenKey_ = 0;  // Alt and this key went to the form; its press is still to come

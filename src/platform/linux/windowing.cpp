@@ -22,7 +22,7 @@ std::unique_ptr<platform::FormPeer> LinuxWindowing::createForm(
   if (!applicationTitle_.empty()) {
     peer->window()->setWindowIconText(toQString(applicationTitle_));
   }
-  forms_.push_back({peer->handle(), {&listener, peer->window()}});
+  forms_.push_back({peer->handle(), {&listener, peer->window(), peer.get()}});
   return peer;
 }
 

@@ -35,6 +35,9 @@ class LinuxWindowing : public platform::Windowing {
                   platform::MessageIcon icon) override;
   void beep() override;
   platform::Point cursorPos() override;
+  platform::WindowAtPoint windowAt(platform::Point screen) override;
+  platform::Point clientToScreen(platform::FormPeer& form, platform::Point client) override;
+  bool applicationActive() override;
   platform::Color systemColor(platform::SystemColor role) override;
 
   // The listener of the live form with this handle, or null.
@@ -52,6 +55,7 @@ class LinuxWindowing : public platform::Windowing {
   struct FormEntry {
     platform::FormListener* listener = nullptr;
     QPointer<QWidget> window;
+    platform::FormPeer* peer = nullptr;
   };
   std::vector<std::pair<platform::NativeHandle, FormEntry>> forms_;  // in creation order
   std::map<platform::NativeHandle, LinuxIcon*> icons_;

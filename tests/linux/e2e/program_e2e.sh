@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the Linux program, each under an X server of its own that it stops again.
 # usage: program_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
-#   CHECK: no-display | hidden-window | close-button | signals | tray | monitor
+#   CHECK: no-display | hidden-window | close-button | signals | tray | monitor | link-label
 #          | screenshot (OUTPUT: a .png)
 set -euo pipefail
 
@@ -169,6 +169,18 @@ check_free_figure() {
   fail "the free figure $free MB is not within 64 MB of MemAvailable, $low to $high MB ($line)"
 }
 
+# Pixels of a screen rectangle (X Y W H) whose colour is mostly red, or mostly blue.
+count_pixels() {
+  local colour=$1
+  shift
+  import -window root -crop "${3}x${4}+${1}+${2}" -depth 8 txt:- 2>/dev/null |
+    awk -v colour="$colour" -F'[(),]' 'NR > 1 {
+      r = $3 + 0; g = $4 + 0; b = $5 + 0
+      if (colour == "red" && r > 160 && g < 90 && b < 90) n++
+      if (colour == "blue" && b > 160 && r < 90 && g < 90) n++
+    } END { print n + 0 }'
+}
+
 case $check in
   no-display)
     status=0
@@ -292,6 +304,43 @@ case $check in
       [[ $(tip) == "Optimizing..." ]] || fail "the tip reads '$(tip)' between alarm passes"
       sleep 0.25
     done
+    kill -0 "$program_pid" || fail "the program ended"
+    ;;
+
+  link-label)
+    # A stand-in for the desktop's opener, first on the path: it writes down what it was given.
+    mkdir "$work/bin"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+    chmod +x "$work/bin/xdg-open"
+    export PATH="$work/bin:$PATH"
+    start_x
+    start_window_manager
+    start_tray_host
+    start_program
+    find_window
+    wait_for "the tray icon" tray_icon
+    click_icon "$(tray_icon)" 1
+    wait_for "the window shown" is_mapped "$window"
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    wait_for "the window to be active" bash -c "[[ \$(xdotool getactivewindow) == $window ]]"
+    # LabelURL1 sits at 50,240 in the client area, 133 x 13.
+    client=$(xwininfo -id "$window" -children | awk '/ 224x273\+0\+/ {print $1; exit}')
+    [[ -n $client ]] || fail "no client area"
+    info=$(xwininfo -id "$client")
+    label_x=$(($(awk '/Absolute upper-left X:/ {print $4}' <<<"$info") + 50))
+    label_y=$(($(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info") + 240))
+    wait_for "the link drawn in blue" bash -c "$(declare -f count_pixels); \
+      (( \$(count_pixels blue $label_x $label_y 133 13) > 20 ))"
+    xdotool mousemove $((label_x + 30)) $((label_y + 6))
+    wait_for "the link turning red under the pointer" bash -c "$(declare -f count_pixels); \
+      (( \$(count_pixels red $label_x $label_y 133 13) > 20 ))"
+    xdotool mousemove 5 700
+    wait_for "the link turning blue again" bash -c "$(declare -f count_pixels); \
+      (( \$(count_pixels red $label_x $label_y 133 13) == 0 ))"
+    xdotool mousemove $((label_x + 30)) $((label_y + 6)) click 1
+    wait_for "the link handed to xdg-open" test -s "$work/opened"
+    [[ $(cat "$work/opened") == 'http://www.corvane.example/' ]] ||
+      fail "xdg-open was given: $(cat "$work/opened")"
     kill -0 "$program_pid" || fail "the program ended"
     ;;
 
