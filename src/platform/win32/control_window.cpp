@@ -141,6 +141,14 @@ void ControlWindow::setFocus() {
   SetFocus(window_.get());
 }
 
+void ControlWindow::setPointerCapture(bool captured) {
+  if (captured) {
+    SetCapture(window_.get());
+  } else if (GetCapture() == window_.get()) {
+    ReleaseCapture();
+  }
+}
+
 HBRUSH ControlWindow::colours(HDC dc) {
   SetTextColor(dc, spec_.font.color);
   SetBkMode(dc, TRANSPARENT);

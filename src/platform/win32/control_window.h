@@ -46,6 +46,7 @@ class ControlWindow : public platform::ControlPeer {
   void setEnabled(bool enabled) override;
   void setVisible(bool visible) override;
   void setFontColor(platform::Color color) override;
+  void setPointerCapture(bool captured) override;
   void setFocus() override;
   platform::NativeHandle handle() const override { return window_.get(); }
 

@@ -1,4 +1,5 @@
-// Win32 event loop: GetMessage/DispatchMessage and SetTimer; no idle processing, no accelerators.
+// Win32 event loop: GetMessage/DispatchMessage with idle time once the queue is empty, and
+// SetTimer; no accelerators.
 #include "platform/win32/event_loop.h"
 
 #include <stdexcept>
@@ -65,6 +66,14 @@ void Win32EventLoop::run() {
   quitRequested_ = false;
   MSG message;
   while (!quitRequested_) {
+    MSG waiting;
+    if (idle_ && PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE) == 0) {
+      // A copy: the handler may replace itself.
+      const std::function<void()> idle = idle_;
+      shielded(idle);
+      rethrowKept();
+      if (quitRequested_) break;
+    }
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0 || got == -1) break;
     TranslateMessage(&message);

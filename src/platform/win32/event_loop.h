@@ -20,6 +20,7 @@ class Win32EventLoop : public platform::EventLoop {
   void run() override;
   void quit() override;
   std::unique_ptr<platform::TimerPeer> createTimer(std::function<void()> tick) override;
+  void setIdleHandler(std::function<void()> idle) override { idle_ = std::move(idle); }
 
   struct TimerState {
     std::function<void()> tick;
@@ -30,6 +31,7 @@ class Win32EventLoop : public platform::EventLoop {
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void timerDue(UINT_PTR id);
 
+  std::function<void()> idle_;
   UniqueWindow timerWindow_;
   std::map<UINT_PTR, TimerState*> timers_;
   UINT_PTR nextTimerId_ = 1;

@@ -1,7 +1,8 @@
-// Labels on STATIC windows: the size taken from the text, clicks reported.
+// Labels on STATIC windows: the size taken from the text, the pointer's events reported.
 #include "platform/win32/label_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include "platform/win32/handles.h"
 #include "platform/win32/shield.h"
@@ -42,8 +43,53 @@ void LabelWindow::fitToText() {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void LabelWindow::notified(WORD code) {
-  if (code == STN_CLICKED) shielded([this] { listener_.nativeClick(); });
+namespace {
+
+struct PointerMessage {
+  UINT message;
+  platform::PointerAction action;
+  platform::MouseButton button;
+};
+
+constexpr PointerMessage kPointerMessages[] = {
+    {WM_LBUTTONDOWN, platform::PointerAction::Press, platform::MouseButton::Left},
+    {WM_LBUTTONDBLCLK, platform::PointerAction::DoublePress, platform::MouseButton::Left},
+    {WM_LBUTTONUP, platform::PointerAction::Release, platform::MouseButton::Left},
+    {WM_RBUTTONDOWN, platform::PointerAction::Press, platform::MouseButton::Right},
+    {WM_RBUTTONDBLCLK, platform::PointerAction::DoublePress, platform::MouseButton::Right},
+    {WM_RBUTTONUP, platform::PointerAction::Release, platform::MouseButton::Right},
+    {WM_MBUTTONDOWN, platform::PointerAction::Press, platform::MouseButton::Middle},
+    {WM_MBUTTONDBLCLK, platform::PointerAction::DoublePress, platform::MouseButton::Middle},
+    {WM_MBUTTONUP, platform::PointerAction::Release, platform::MouseButton::Middle},
+    {WM_MOUSEMOVE, platform::PointerAction::Move, platform::MouseButton::Left},
+};
+
+}  // namespace
+
+bool LabelWindow::filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == WM_MOUSELEAVE) {
+    // Nothing to report: the toolkit looks where the pointer went once the queue is empty.
+    result = 0;
+    return true;
+  }
+  for (const PointerMessage& pointer : kPointerMessages) {
+    if (pointer.message != message) continue;
+    if (message == WM_MOUSEMOVE) trackLeaving();
+    const platform::PointerEvent event{
+        pointer.action, pointer.button, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}};
+    shielded([this, &event] { listener_.nativePointer(event); });
+    result = 0;
+    return true;
+  }
+  return ControlWindow::filter(message, wParam, lParam, result);
+}
+
+void LabelWindow::trackLeaving() {
+  TRACKMOUSEEVENT track = {};
+  track.cbSize = sizeof track;
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = window();
+  TrackMouseEvent(&track);
 }
 
 }  // namespace win32

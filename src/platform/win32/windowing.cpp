@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/win32/button_window.h"
@@ -35,6 +36,7 @@ std::unique_ptr<platform::FormPeer> Win32Windowing::createForm(
   auto form = std::make_unique<Win32Form>(*this, description, listener);
   form->setHintHidePause(hintHidePause_);
   form_ = form.get();
+  forms_.push_back(form.get());
   return form;
 }
 
@@ -120,6 +122,29 @@ platform::Point Win32Windowing::cursorPos() {
   return {point.x, point.y};
 }
 
+platform::WindowAtPoint Win32Windowing::windowAt(platform::Point screen) {
+  HWND found = WindowFromPoint(POINT{screen.x, screen.y});
+  if (found == nullptr) return {};
+  HWND top = GetAncestor(found, GA_ROOT);
+  for (Win32Form* form : forms_) {
+    if (form->window() != top) continue;
+    POINT client{screen.x, screen.y};
+    ScreenToClient(top, &client);
+    return {platform::WindowAtPoint::Owner::Us, form, {client.x, client.y}};
+  }
+  return {platform::WindowAtPoint::Owner::OtherApplication, nullptr, {}};
+}
+
+platform::Point Win32Windowing::clientToScreen(platform::FormPeer& form, platform::Point client) {
+  POINT point{client.x, client.y};
+  ClientToScreen(static_cast<Win32Form&>(form).window(), &point);
+  return {point.x, point.y};
+}
+
+bool Win32Windowing::applicationActive() {
+  return GetActiveWindow() != nullptr;
+}
+
 platform::Color Win32Windowing::systemColor(platform::SystemColor) {
   // The tool tips' background is the one role; a COLORREF is laid out as our colours are.
   return GetSysColor(COLOR_INFOBK);
@@ -131,6 +156,7 @@ HWND Win32Windowing::menuOwner() const {
 
 void Win32Windowing::formDestroyed(Win32Form& form) {
   if (form_ == &form) form_ = nullptr;
+  std::erase(forms_, &form);
 }
 
 HFONT Win32Windowing::font(const platform::Font& font) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/win32/application_window.h"
 #include "platform/win32/handles.h"
@@ -38,6 +39,9 @@ class Win32Windowing : public platform::Windowing {
                   platform::MessageIcon icon) override;
   void beep() override { MessageBeep(MB_OK); }
   platform::Point cursorPos() override;
+  platform::WindowAtPoint windowAt(platform::Point screen) override;
+  platform::Point clientToScreen(platform::FormPeer& form, platform::Point client) override;
+  bool applicationActive() override;
   platform::Color systemColor(platform::SystemColor role) override;
 
   // The window a pop-up menu reports to: the latest form.
@@ -54,6 +58,7 @@ class Win32Windowing : public platform::Windowing {
   std::string title_;
   int hintHidePause_ = 2500;
   Win32Form* form_ = nullptr;
+  std::vector<Win32Form*> forms_;
   std::unique_ptr<ApplicationWindow> applicationWindow_;
   std::map<std::tuple<std::string, int, bool, bool>, UniqueFont> fonts_;
 };
