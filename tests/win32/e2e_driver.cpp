@@ -1,7 +1,9 @@
 // End-to-end driver of tavorix.exe under Wine: starts the program, finds its main window by class
 // name and acts as the system and the user would, through window messages.
 //   e2e_driver PROGRAM.exe start-and-close | end-session | tray | mnemonics | settings |
-//              bad-setting | autolaunch | user-settings | screenshot FILE.png
+//              bad-setting | autolaunch | user-settings | screenshot FILE.png |
+//              link-label OPENED
+// (OPENED: the Unix path the stand-in for the desktop's opener writes the link it was given to)
 // Prints what it checks; exits 0 when every check held.
 #include <windows.h>
 // After windows.h, which it needs.
@@ -713,6 +715,96 @@ int screenshot(const Program& program, const std::wstring& file) {
   return 0;
 }
 
+// The pointer moved to a point of the screen, as the mouse moves it.
+void movePointerTo(POINT screen) {
+  INPUT move = {};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  move.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &move, sizeof move);
+}
+
+bool reddish(COLORREF colour) {
+  return GetRValue(colour) > 160 && GetGValue(colour) < 90 && GetBValue(colour) < 90;
+}
+
+bool bluish(COLORREF colour) {
+  return GetBValue(colour) > 160 && GetRValue(colour) < 90 && GetGValue(colour) < 90;
+}
+
+// How many of the window's pixels on the screen are of the colour: the screen is copied, since
+// another process's window gives no pixels of its own.
+int pixelsOf(HWND window, bool (*colour)(COLORREF)) {
+  RECT box = {};
+  GetWindowRect(window, &box);
+  const int width = box.right - box.left;
+  const int height = box.bottom - box.top;
+  HDC screen = GetDC(nullptr);
+  HDC copy = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ previous = SelectObject(copy, bitmap);
+  BitBlt(copy, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
+  int count = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) count += colour(GetPixel(copy, x, y)) ? 1 : 0;
+  }
+  SelectObject(copy, previous);
+  DeleteObject(bitmap);
+  DeleteDC(copy);
+  ReleaseDC(nullptr, screen);
+  return count;
+}
+
+std::string fileText(const std::wstring& path) {
+  std::string text;
+  if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+    char buffer[256];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+      text.append(buffer, got);
+    std::fclose(file);
+  }
+  return text;
+}
+
+// The link is blue at rest, red under the pointer while the window is active, blue again once the
+// pointer left, and a click hands it to the shell.
+int linkLabel(const Program& program, const std::wstring& unixOpened) {
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  check(showFromTray(window), "a left press on the icon shows the window");
+  SetForegroundWindow(window);
+  check(waitFor([&] { return GetForegroundWindow() == window; }, kStepLimitMs),
+        "the window is active");
+  HWND link = controlCaptioned(window, L"http://www.corvane.example/");
+  check(link != nullptr, "the link label is there");
+  if (link == nullptr) return 1;
+  check(waitFor([&] { return pixelsOf(link, bluish) > 20; }, kStepLimitMs),
+        "the link is drawn in blue");
+  RECT box = {};
+  GetWindowRect(link, &box);
+  movePointerTo({box.left + 30, (box.top + box.bottom) / 2});
+  check(waitFor([&] { return pixelsOf(link, reddish) > 20; }, kStepLimitMs),
+        "the link turns red under the pointer");
+  movePointerTo({5, 700});
+  check(waitFor([&] { return pixelsOf(link, reddish) == 0 && pixelsOf(link, bluish) > 20; },
+                kStepLimitMs),
+        "the link turns blue again once the pointer left");
+  clickOn(link);
+  // Wine shows the Unix root as drive Z:.
+  std::wstring opened = L"Z:" + unixOpened;
+  for (wchar_t& c : opened) c = c == L'/' ? L'\\' : c;
+  check(waitFor([&] { return !fileText(opened).empty(); }, kStartLimitMs),
+        "a click hands the link to the desktop's opener");
+  const std::string given = fileText(opened);
+  std::printf("the opener was given: %s", given.c_str());
+  check(given == "http://www.corvane.example/\n", "the link is the label's http:// link");
+  check(IsWindow(window) != FALSE, "the program still runs");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -741,6 +833,8 @@ int wmain(int argc, wchar_t** argv) {
     broken = tray(program);
   } else if (which == L"mnemonics") {
     broken = mnemonics(program);
+  } else if (which == L"link-label" && argc == 4) {
+    broken = linkLabel(program, argv[3]);
   } else if (which == L"screenshot" && argc == 4) {
     broken = screenshot(program, argv[3]);
   } else {
