@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/linux/hive_line_reader.h"
 #include "platform/linux/utf8.h"
 
 namespace linuxqt {
@@ -12,13 +13,6 @@ namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
 constexpr char kHexDigits[] = "0123456789abcdef";
-
-int hexValue(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
 
 bool isControl(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F;
@@ -77,80 +71,31 @@ std::string formatValue(const HiveValue& value) {
   return line;
 }
 
-class LineReader {
- public:
-  LineReader(std::string_view text, int line) : text_(text), line_(line) {}
-
-  [[noreturn]] void fail(const std::string& problem) const {
-    throw HiveFormatError(line_, problem);
-  }
-  bool atEnd() const { return at_ == text_.size(); }
-  bool take(std::string_view expected) {
-    if (text_.substr(at_, expected.size()) != expected) return false;
-    at_ += expected.size();
-    return true;
-  }
-  void expect(std::string_view expected) {
-    if (!take(expected)) fail("expected " + std::string(expected));
-  }
-
-  std::string unquote() {
-    expect("\"");
-    std::string out;
-    for (;;) {
-      if (atEnd()) fail("unterminated text");
-      const char ch = text_[at_++];
-      if (ch == '"') return out;
-      if (ch == '\\') {
-        if (atEnd() || (text_[at_] != '"' && text_[at_] != '\\')) fail("bad escape in text");
-        out += text_[at_++];
-      } else {
-        if (isControl(static_cast<unsigned char>(ch)) && ch != '\t') fail("control character");
-        out += ch;
-      }
+// A quoted name or text: backslash and quote escaped, no control character but the tab.
+std::string unquote(HiveLineReader& reader) {
+  reader.expect("\"");
+  std::string out;
+  for (;;) {
+    const char ch = reader.next("unterminated text");
+    if (ch == '"') return out;
+    if (ch == '\\') {
+      const char escaped = reader.next("bad escape in text");
+      if (escaped != '"' && escaped != '\\') reader.fail("bad escape in text");
+      out += escaped;
+    } else {
+      if (isControl(static_cast<unsigned char>(ch)) && ch != '\t') reader.fail("control character");
+      out += ch;
     }
   }
+}
 
-  std::vector<std::uint8_t> hexBytes() {
-    std::vector<std::uint8_t> bytes;
-    if (atEnd()) return bytes;
-    for (;;) {
-      if (at_ + 2 > text_.size() || hexValue(text_[at_]) < 0 || hexValue(text_[at_ + 1]) < 0) {
-        fail("bad hex byte");
-      }
-      bytes.push_back(
-          static_cast<std::uint8_t>(hexValue(text_[at_]) * 16 + hexValue(text_[at_ + 1])));
-      at_ += 2;
-      if (atEnd()) return bytes;
-      expect(",");
-    }
-  }
-
-  // Up to maxDigits hex digits, at least one.
-  std::uint32_t hexNumber(std::size_t maxDigits) {
-    std::uint32_t value = 0;
-    std::size_t digits = 0;
-    while (!atEnd() && hexValue(text_[at_]) >= 0) {
-      if (++digits > maxDigits) fail("number too long");
-      value = value * 16 + static_cast<std::uint32_t>(hexValue(text_[at_++]));
-    }
-    if (digits == 0) fail("bad number");
-    return value;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-  int line_;
-};
-
-HiveValue parseValue(LineReader& reader) {
+HiveValue parseValue(HiveLineReader& reader) {
   HiveValue value;
-  if (!reader.take("@")) value.name = reader.unquote();
+  if (!reader.take("@")) value.name = unquote(reader);
   reader.expect("=");
   if (reader.take("dword:")) {
     // Written with 8 digits; a hand-edited one may have fewer.
-    const std::uint32_t number = reader.hexNumber(8);
+    const std::uint32_t number = reader.number(16, 8);
     value.type = platform::kRegDword;
     value.data.resize(4);
     std::memcpy(value.data.data(), &number, 4);
@@ -158,11 +103,11 @@ HiveValue parseValue(LineReader& reader) {
     value.type = platform::kRegBinary;
     value.data = reader.hexBytes();
   } else if (reader.take("hex(")) {
-    value.type = reader.hexNumber(8);
+    value.type = reader.number(16, 8);
     reader.expect("):");
     value.data = reader.hexBytes();
   } else {
-    const std::string text = reader.unquote();
+    const std::string text = unquote(reader);
     value.type = platform::kRegSz;
     value.data.assign(text.begin(), text.end());
     value.data.push_back(0);
@@ -219,9 +164,9 @@ std::string_view trimmed(std::string_view line) {
 // backslash continue a line (a text's closing quote ends its line, whatever is before it).
 bool continuesHex(std::string_view line) {
   if (!line.ends_with('\\')) return false;
-  LineReader reader(line, 0);
+  HiveLineReader reader(line, 0);
   try {
-    if (!reader.take("@")) reader.unquote();
+    if (!reader.take("@")) unquote(reader);
   } catch (const HiveFormatError&) {
     return false;
   }
@@ -255,7 +200,7 @@ Hive parseHive(std::string_view text) {
     if (line.empty() || line.front() == ';') continue;
     const int number = lines.number();
     if (line.front() == '[') {
-      LineReader reader(line, number);
+      HiveLineReader reader(line, number);
       if (line.back() != ']') reader.fail("unterminated key");
       const std::string path(line.substr(1, line.size() - 2));
       if (!validKeyPath(path)) reader.fail("bad key path");
@@ -270,7 +215,7 @@ Hive parseHive(std::string_view text) {
       if (!lines.next(more)) throw HiveFormatError(lines.number(), "hex data cut short");
       joined += trimmed(more);
     }
-    LineReader reader(joined, number);
+    HiveLineReader reader(joined, number);
     if (current == nullptr) reader.fail("value outside a key");
     HiveValue value = parseValue(reader);
     std::string lowerName = lowerAscii(value.name);

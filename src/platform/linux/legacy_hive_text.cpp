@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/linux/hive_line_reader.h"
 #include "platform/linux/hive_text.h"
 
 namespace linuxqt {
@@ -11,109 +12,50 @@ namespace linuxqt {
 namespace {
 
 constexpr std::string_view kHeader = "Tavorix registry hive 1";
-int hexValue(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
+
+// A quoted name or text: backslash, quote and \xNN escapes, no raw control character.
+std::string unquote(HiveLineReader& reader) {
+  reader.expect("\"");
+  std::string out;
+  for (;;) {
+    const char ch = reader.next("unterminated text");
+    if (ch == '"') return out;
+    if (ch != '\\') {
+      if (static_cast<unsigned char>(ch) < 0x20) reader.fail("raw control character in text");
+      out += ch;
+      continue;
+    }
+    const char escaped = reader.next("unterminated escape");
+    const std::string_view rest = reader.rest();
+    if (escaped == '"' || escaped == '\\') {
+      out += escaped;
+    } else if (escaped == 'x' && rest.size() >= 2 && hexDigit(rest[0]) >= 0 &&
+               hexDigit(rest[1]) >= 0) {
+      out += static_cast<char>(hexDigit(rest[0]) * 16 + hexDigit(rest[1]));
+      reader.take(rest.substr(0, 2));
+    } else {
+      reader.fail("bad escape in text");
+    }
+  }
 }
 
-class LineReader {
- public:
-  LineReader(std::string_view text, int line) : text_(text), line_(line) {}
-
-  [[noreturn]] void fail(const std::string& problem) const {
-    throw HiveFormatError(line_, problem);
-  }
-  bool atEnd() const { return at_ == text_.size(); }
-  bool take(std::string_view expected) {
-    if (text_.substr(at_, expected.size()) != expected) return false;
-    at_ += expected.size();
-    return true;
-  }
-  void expect(std::string_view expected) {
-    if (!take(expected)) fail("expected " + std::string(expected));
-  }
-  std::string_view rest() const { return text_.substr(at_); }
-
-  std::string unquote() {
-    expect("\"");
-    std::string out;
-    for (;;) {
-      if (atEnd()) fail("unterminated text");
-      const char ch = text_[at_++];
-      if (ch == '"') return out;
-      if (ch != '\\') {
-        if (static_cast<unsigned char>(ch) < 0x20) fail("raw control character in text");
-        out += ch;
-        continue;
-      }
-      if (atEnd()) fail("unterminated escape");
-      const char escaped = text_[at_++];
-      if (escaped == '"' || escaped == '\\') {
-        out += escaped;
-      } else if (escaped == 'x' && at_ + 2 <= text_.size() && hexValue(text_[at_]) >= 0 &&
-                 hexValue(text_[at_ + 1]) >= 0) {
-        out += static_cast<char>(hexValue(text_[at_]) * 16 + hexValue(text_[at_ + 1]));
-        at_ += 2;
-      } else {
-        fail("bad escape in text");
-      }
-    }
-  }
-
-  std::vector<std::uint8_t> hexBytes() {
-    std::vector<std::uint8_t> bytes;
-    if (atEnd()) return bytes;
-    for (;;) {
-      if (at_ + 2 > text_.size() || hexValue(text_[at_]) < 0 || hexValue(text_[at_ + 1]) < 0) {
-        fail("bad hex byte");
-      }
-      bytes.push_back(
-          static_cast<std::uint8_t>(hexValue(text_[at_]) * 16 + hexValue(text_[at_ + 1])));
-      at_ += 2;
-      if (atEnd()) return bytes;
-      expect(",");
-    }
-  }
-
-  std::uint32_t number(int base) {
-    const char* begin = text_.data() + at_;
-    const char* end = text_.data() + text_.size();
-    if (begin == end || hexValue(*begin) < 0 || hexValue(*begin) >= base) fail("bad number");
-    std::uint64_t value = 0;
-    while (begin != end && hexValue(*begin) >= 0 && hexValue(*begin) < base) {
-      value = value * static_cast<unsigned>(base) + static_cast<unsigned>(hexValue(*begin));
-      if (value > 0xFFFFFFFFu) fail("number too large");
-      ++begin;
-      ++at_;
-    }
-    return static_cast<std::uint32_t>(value);
-  }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-  int line_;
-};
-
-HiveValue parseValue(LineReader& reader) {
+HiveValue parseValue(HiveLineReader& reader) {
   HiveValue value;
-  value.name = reader.unquote();
+  value.name = unquote(reader);
   reader.expect("=");
   if (reader.take("dword:")) {
     if (reader.rest().size() != 8) reader.fail("a dword has 8 hex digits");
-    const std::uint32_t number = reader.number(16);
+    const std::uint32_t number = reader.number(16, 8);
     value.type = 4;
     value.data.resize(4);
     std::memcpy(value.data.data(), &number, 4);
   } else if (reader.take("sz:")) {
-    const std::string text = reader.unquote();
+    const std::string text = unquote(reader);
     value.type = 1;
     value.data.assign(text.begin(), text.end());
     value.data.push_back(0);
   } else if (reader.take("hex(")) {
-    value.type = reader.number(10);
+    value.type = reader.number(10, std::string_view::npos);
     reader.expect("):");
     value.data = reader.hexBytes();
   } else {
@@ -156,7 +98,7 @@ Hive parseLegacyHive(std::string_view text) {
     const std::string_view line = text.substr(0, newline);
     text.remove_prefix(newline + 1);
     ++lineNumber;
-    LineReader reader(line, lineNumber);
+    HiveLineReader reader(line, lineNumber);
     if (!headerSeen) {
       if (line != kHeader) reader.fail("not a Tavorix registry hive");
       headerSeen = true;
