@@ -2,7 +2,7 @@
 # End-to-end checks of the Linux program's settings, each under an X server of its own with a
 # window manager and a tray host, in a configuration folder of its own.
 # usage: settings_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK
-#   CHECK: restart | bad-value | autolaunch | read-only
+#   CHECK: restart | bad-value | autolaunch | migration | read-only
 set -euo pipefail
 
 program=$1
@@ -264,6 +264,25 @@ case $check in
     wait_for "the entry enabled" entry_starts_program
     ! grep -q '^Hidden=' "$entry" || fail "the entry is still disabled: $(cat "$entry")"
     close_program
+    ;;
+
+  migration)
+    # The settings file of earlier versions: read at the first start, kept as registry.hive.old.
+    mkdir -p "$settings_folder"
+    printf '%s\n' 'Tavorix registry hive 1' '' \
+      '[HKEY_LOCAL_MACHINE\Software\Corvane Software\Tavorix]' \
+      '"Interval"=dword:00000009' '"Optimize"=dword:0000002a' >"$settings_folder/registry.hive"
+    earlier=$(cat "$settings_folder/registry.hive")
+    start_desktop
+    start_program
+    find_window
+    close_program
+    [[ ! -e $settings_folder/registry.hive ]] || fail "registry.hive is still there"
+    [[ $(cat "$settings_folder/registry.hive.old") == "$earlier" ]] ||
+      fail "registry.hive.old does not hold the earlier file"
+    [[ $(head -n1 "$settings_folder/registry.reg") == REGEDIT4 ]] || fail "registry.reg is no REGEDIT4 file"
+    stored Interval 00000009
+    stored Optimize 0000002a
     ;;
 
   read-only)
