@@ -3,8 +3,8 @@
 #include "cpu/cpu_sampler.h"
 
 #include <algorithm>
-#include <cassert>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +37,8 @@ struct CpuSamplerState {
 std::unique_ptr<CpuSamplerState> samplerState;
 
 CpuSamplerState& state() {
-  assert(samplerState != nullptr && "InitCpuSampler has not run");
+  // A broken start-up order, in every build.
+  if (samplerState == nullptr) throw std::logic_error("the CPU usage sampler has not been started");
   return *samplerState;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ class CpuSamplerTest : public ::testing::Test {
 TEST_F(CpuSamplerTest, StartUpFailsWithoutTheVersion) {
   fake.sys.versionAvailable = false;
   EXPECT_EQ(messageOf(InitCpuSampler), "Can't get the Windows version");
+}
+
+TEST_F(CpuSamplerTest, SamplingBeforeTheStartUpThrowsInEveryBuild) {
+  EXPECT_THROW(SampleCpuUsage(), std::logic_error);
+  EXPECT_THROW(CpuUsageFraction(0), std::logic_error);
 }
 
 // The performance data block's size, and the buffer sizes offered until it fits.
