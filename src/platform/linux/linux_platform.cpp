@@ -1,5 +1,14 @@
 // The Linux platform: Qt for the windows, the tray and the loop, /proc for the figures, a hive
 // file for the registry. Refuses to start without a display rather than let Qt abort.
+//
+// Implements: the form, its controls, menus, hints and message boxes on Qt widgets (native on
+// Wayland, else X11); the event loop and timers; tray icons through Qt, with their menu on
+// StatusNotifierItem hosts; the memory status and processor load from /proc; virtual memory on
+// mmap; the registry as a REGEDIT4 file, the Run key's value as the XDG autostart entry; links
+// through xdg-open, the restart through logind; SIGTERM, SIGINT, SIGHUP and the session's end.
+// Leaves out: the process's virtual address figures (left at 0), performance objects but the
+// Processor one, HKEY_DYN_DATA's statistics, balloon tips, minimising (the window manager's),
+// session save and restore, and window places on Wayland, which tells a program none.
 #include <xcb/xcb.h>
 
 #include <unistd.h>

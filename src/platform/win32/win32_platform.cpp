@@ -1,4 +1,13 @@
 // The Win32 backend's entry: checks that windows can be made before the program relies on it.
+//
+// Implements, on the system's own calls: the form, its controls (panel, label, button, check box,
+// spin field), menus, hints and message boxes, with the application window that carries the
+// taskbar button; the message loop and its timers; the notification area; the memory status,
+// virtual memory and performance data; the registry; the system's figures and texts; links and
+// the restart.
+// Leaves out: visual styles, accelerators and the dialog manager (the toolkit moves the focus),
+// resizing and MDI, the tray's balloon tips and later record fields, and every performance object
+// but the Processor one.
 #include "platform/win32/win32_platform.h"
 
 #include <windows.h>
