@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -48,9 +49,15 @@ class Shell {
   // Opens a link with the shell's "open" operation; showCommand is a window-show value. Throws
   // std::runtime_error with the system's reason when the shell cannot open it.
   virtual void openLink(const std::string& target, int showCommand) = 0;
-  // Asks the system to restart with the given flags (0x42: reboot, restart registered programs).
-  // Throws std::runtime_error with the system's reason when the system refuses.
-  virtual void restartMachine(std::uint32_t flags, std::uint32_t reason) = 0;
+  // Runs with the system's reason when a restart is refused after restartMachine has returned.
+  using RestartRefused = std::function<void(const std::string& reason)>;
+  // Asks the system to restart with the given flags (0x42: reboot, restart registered programs)
+  // and returns once the request is on its way; the system may ask the user to authorise it
+  // meanwhile, with the event loop running. Throws std::runtime_error with the system's reason
+  // when the request cannot be made or is refused at once; a refusal that comes later runs
+  // `refused` once, from the event loop.
+  virtual void restartMachine(std::uint32_t flags, std::uint32_t reason,
+                              RestartRefused refused) = 0;
 };
 
 }  // namespace platform

@@ -207,6 +207,9 @@ class Windowing {
   // Modal, with an OK button; timers keep firing while it is open.
   virtual void messageBox(const std::string& text, const std::string& caption,
                           MessageIcon icon) = 0;
+  // Modal, with the question icon and the buttons Yes and No, No being the default; true only
+  // for Yes. Timers keep firing while it is open.
+  virtual bool askYesNo(const std::string& question, const std::string& caption) = 0;
   virtual void beep() = 0;
   virtual Point cursorPos() = 0;
   // Which window lies on top at a screen point; never throws. Where the system tells no window's

@@ -115,6 +115,10 @@ void Application::writeDiagnostic(const std::string& line) noexcept {
   }
 }
 
+bool Application::confirm(const std::string& question) {
+  return platform_.windowing().askYesNo(question, title_);
+}
+
 Application& application() {
   if (theApplication == nullptr) throw std::logic_error("no application");
   return *theApplication;

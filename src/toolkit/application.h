@@ -66,6 +66,9 @@ class Application {
   // fails every second does not stack boxes without end.
   void showTickException(const std::exception& error) noexcept;
 
+  // A Yes/No question captioned with the title, No being the default; true only for Yes.
+  bool confirm(const std::string& question);
+
   // Runs an event handler; an error escaping it is shown and the event loop goes on. Nothing
   // escapes into the backend that called it.
   template <class F>

@@ -74,6 +74,12 @@ void TForm1::bindEvents() {
   Disable.onClick = [this](Component& sender) { DisableClick(sender); };
   Disable2.onClick = [this](Component& sender) { Disable2Click(sender); };
   Autorun1.onClick = [this](Component& sender) { Autorun1Click(sender); };
+  Agrandir.onClick = [this](Component& sender) { AgrandirClick(sender); };
+  Optimise.onClick = [this](Component& sender) { OptimiseClick(sender); };
+  RestartWindows1.onClick = [this](Component& sender) { RestartWindows1Click(sender); };
+  RW.onClick = [this](Component& sender) { RWClick(sender); };
+  Quit.onClick = [this](Component& sender) { QuitClick(sender); };
+  Exit1.onClick = [this](Component& sender) { Exit1Click(sender); };
 }
 
 void TForm1::CacherClick(Component&) {

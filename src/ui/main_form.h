@@ -114,6 +114,14 @@ class TForm1 : public toolkit::Form {
   // Window handlers.
   void CacherClick(Component& Sender);
 
+  // Menu commands.
+  void AgrandirClick(Component& Sender);
+  void OptimiseClick(Component& Sender);
+  void RestartWindows1Click(Component& Sender);
+  void RWClick(Component& Sender);
+  void QuitClick(Component& Sender);
+  void Exit1Click(Component& Sender);
+
   // The tray icon and the monitoring switch.
   void AddTrayIcon();
   void RefreshTrayIcon(std::int32_t figure);
@@ -132,6 +140,8 @@ class TForm1 : public toolkit::Form {
   void takeMemorySnapshot();
   // Timer1's interval from the Interval field.
   unsigned regularIntervalMs() const;
+  // Both restart items: the system is asked only after a Yes.
+  void restartAfterConfirmation();
 
   PassHeap passHeap_;
   // From the add at the end of FormCreate to the delete in FormClose.

@@ -29,7 +29,7 @@ const FailingCall kFailingCalls[] = {
      [](platform::Platform& p) { p.shell().openLink("https://example.org/", 1); }},
     {"restartMachine",
      [](fake::FakePlatform& m) -> fake::Failure& { return m.shellCalls.restartFailure; },
-     [](platform::Platform& p) { p.shell().restartMachine(0x42, 0); }},
+     [](platform::Platform& p) { p.shell().restartMachine(0x42, 0, [](const std::string&) {}); }},
 };
 
 TEST(FakeFailures, EachCallToldToFailThrowsItsReasonUntilCleared) {
@@ -51,7 +51,8 @@ TEST(FakeFailures, EachCallToldToFailThrowsItsReasonUntilCleared) {
 TEST(FakeFailures, AFailedShellRequestIsRecordedToo) {
   fake::FakePlatform machine;
   machine.shellCalls.restartFailure.set("refused");
-  EXPECT_THROW(machine.shell().restartMachine(0x42, 0), std::runtime_error);
+  EXPECT_THROW(machine.shell().restartMachine(0x42, 0, [](const std::string&) {}),
+               std::runtime_error);
   EXPECT_EQ(machine.shellCalls.restarts.size(), 1u);
 }
 

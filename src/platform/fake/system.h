@@ -46,15 +46,23 @@ class FakeShell : public platform::Shell {
     links.push_back({target, showCommand});
     openLinkFailure.check();
   }
-  void restartMachine(std::uint32_t flags, std::uint32_t reason) override {
-    restarts.push_back({flags, reason});
-    restartFailure.check();
-  }
+  struct Restart {
+    std::uint32_t flags;
+    std::uint32_t reason;
+  };
+  // Each request is recorded, one refused at once (restartFailure) too; a later refusal is up to
+  // the test (refuseRestart).
+  void restartMachine(std::uint32_t flags, std::uint32_t reason, RestartRefused refused) override;
+  // Answers the last request with a refusal, as a system does once the user has been asked.
+  void refuseRestart(const std::string& reason);
 
   std::vector<Link> links;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> restarts;
+  std::vector<Restart> restarts;
   Failure openLinkFailure;
   Failure restartFailure;
+
+ private:
+  RestartRefused pendingRestart_;
 };
 
 }  // namespace fake

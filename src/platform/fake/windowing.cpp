@@ -332,4 +332,14 @@ void FakeWindowing::messageBox(const std::string& text, const std::string& capti
   });
 }
 
+bool FakeWindowing::askYesNo(const std::string& question, const std::string& caption) {
+  questions.push_back({question, caption});
+  const QuestionRecord asked = questions.back();
+  // Modal as the message box is: the form loses the keyboard while the question is open.
+  bool yes = false;
+  withFocusAway(platform::FocusCause::Deactivated,
+                [&] { yes = answerQuestion ? answerQuestion(asked) : false; });
+  return yes;
+}
+
 }  // namespace fake

@@ -135,6 +135,7 @@ class FakeWindowing : public platform::Windowing {
   void setHintHidePause(int milliseconds) override { hintHidePause = milliseconds; }
   void messageBox(const std::string& text, const std::string& caption,
                   platform::MessageIcon icon) override;
+  bool askYesNo(const std::string& question, const std::string& caption) override;
   void beep() override { ++beeps; }
   platform::Point cursorPos() override { return cursor; }
   // Ours where the form is shown, unless the other program's window covers the point.
@@ -172,6 +173,13 @@ class FakeWindowing : public platform::Windowing {
   std::vector<MessageBoxRecord> messageBoxes;
   // Runs while a message box is open (a real one runs a message loop meanwhile).
   std::function<void(const MessageBoxRecord&)> whileMessageBoxOpen;
+  struct QuestionRecord {
+    std::string question;
+    std::string caption;
+  };
+  std::vector<QuestionRecord> questions;
+  // The user's answer to a Yes/No question, true for Yes; unset, the user takes the default, No.
+  std::function<bool(const QuestionRecord&)> answerQuestion;
 
  private:
   friend struct FakeControl;

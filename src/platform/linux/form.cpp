@@ -157,6 +157,8 @@ void LinuxFormPeer::setVisible(bool visible) {
     window_->hide();
     return;
   }
+  // A window the user minimised comes back as it was before.
+  window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
   window_->show();
   window_->raise();
   window_->activateWindow();

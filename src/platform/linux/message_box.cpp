@@ -1,4 +1,4 @@
-// Message boxes on QMessageBox: the stop icon and OK; no other icons or buttons are asked for.
+// Message boxes on QMessageBox: the stop icon and OK, or the question icon with Yes and No.
 #include "platform/linux/message_box.h"
 
 #include <QMessageBox>
@@ -15,6 +15,16 @@ void showMessageBox(const std::string& text, const std::string& caption,
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+}
+
+bool askYesNo(const std::string& question, const std::string& caption) {
+  QMessageBox box(QMessageBox::Question, toQString(caption), toQString(question),
+                  QMessageBox::Yes | QMessageBox::No);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  box.setWindowModality(Qt::ApplicationModal);
+  return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace linuxqt

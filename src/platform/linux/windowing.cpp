@@ -99,6 +99,10 @@ void LinuxWindowing::messageBox(const std::string& text, const std::string& capt
   showMessageBox(text, caption, icon);
 }
 
+bool LinuxWindowing::askYesNo(const std::string& question, const std::string& caption) {
+  return linuxqt::askYesNo(question, caption);
+}
+
 void LinuxWindowing::beep() {
   QApplication::beep();
 }

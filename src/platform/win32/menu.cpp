@@ -138,8 +138,11 @@ void Win32Menu::popup(platform::Point screen) {
   if (owner == nullptr) return;
   constexpr UINT kFlags = TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD |
                           TPM_NONOTIFY | TPM_VERPOSANIMATION;
+  // As every notification icon's menu must: with its owner in the foreground, a click elsewhere
+  // closes the menu and its keys reach it. The owner may stay hidden for that.
+  SetForegroundWindow(owner);
   const BOOL id = TrackPopupMenu(menu_.get(), kFlags, screen.x, screen.y, 0, owner, nullptr);
-  // Lets the owner's queue move on, so that a menu opened from the tray closes cleanly.
+  // Lets the owner's queue move on, so that the menu opens again on the next click.
   PostMessageW(owner, WM_NULL, 0, 0);
   if (id != 0) chosen(id);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/os_version.h"
+#include "platform/win32/restart.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/text.h"
 
@@ -88,8 +89,9 @@ void Win32Shell::openLink(const std::string& target, int showCommand) {
                    lastError != ERROR_SUCCESS ? lastError : static_cast<DWORD>(result));
 }
 
-void Win32Shell::restartMachine(std::uint32_t flags, std::uint32_t reason) {
-  if (!ExitWindowsEx(flags, reason)) throwSystemError("cannot restart", GetLastError());
+void Win32Shell::restartMachine(std::uint32_t flags, std::uint32_t reason, RestartRefused) {
+  SystemRestartCalls calls;
+  requestRestart(calls, flags, reason);
 }
 
 }  // namespace win32

@@ -25,7 +25,8 @@ class Win32System : public platform::System {
 class Win32Shell : public platform::Shell {
  public:
   void openLink(const std::string& target, int showCommand) override;
-  void restartMachine(std::uint32_t flags, std::uint32_t reason) override;
+  // Refusals come at once, as errors: Windows answers before ExitWindowsEx returns.
+  void restartMachine(std::uint32_t flags, std::uint32_t reason, RestartRefused refused) override;
 };
 
 }  // namespace win32

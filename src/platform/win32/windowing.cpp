@@ -108,12 +108,24 @@ void Win32Windowing::setHintHidePause(int milliseconds) {
   if (form_ != nullptr) form_->setHintHidePause(milliseconds);
 }
 
-void Win32Windowing::messageBox(const std::string& text, const std::string& caption,
-                                platform::MessageIcon) {
+namespace {
+
+int modalBox(const std::string& text, const std::string& caption, UINT kind) {
   HWND owner = GetActiveWindow();
   // With no window of ours active, the box still holds every window of the program.
   const UINT modality = owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL;
-  MessageBoxW(owner, toWide(text).c_str(), toWide(caption).c_str(), MB_OK | MB_ICONSTOP | modality);
+  return MessageBoxW(owner, toWide(text).c_str(), toWide(caption).c_str(), kind | modality);
+}
+
+}  // namespace
+
+void Win32Windowing::messageBox(const std::string& text, const std::string& caption,
+                                platform::MessageIcon) {
+  modalBox(text, caption, MB_OK | MB_ICONSTOP);
+}
+
+bool Win32Windowing::askYesNo(const std::string& question, const std::string& caption) {
+  return modalBox(question, caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 platform::Point Win32Windowing::cursorPos() {

@@ -37,6 +37,7 @@ class Win32Windowing : public platform::Windowing {
   void setHintHidePause(int milliseconds) override;
   void messageBox(const std::string& text, const std::string& caption,
                   platform::MessageIcon icon) override;
+  bool askYesNo(const std::string& question, const std::string& caption) override;
   void beep() override { MessageBeep(MB_OK); }
   platform::Point cursorPos() override;
   platform::WindowAtPoint windowAt(platform::Point screen) override;
