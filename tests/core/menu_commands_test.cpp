@@ -1,6 +1,8 @@
 // The menu commands as the user reaches them: the tray's pop-up menu and the window's menu bar.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "program_fixture.h"
@@ -41,6 +43,17 @@ class MenuCommands : public ProgramFixture {
   void choose(const ItemCase& item) { choose(item.where, item.caption); }
 
   bool ended() const { return application->terminated(); }
+  // A setting as the close wrote it.
+  std::optional<std::int32_t> stored(const char* name) const {
+    const auto* value =
+        fake.reg.value(platform::kHkeyLocalMachine, "Software\\Corvane Software\\Tavorix", name);
+    if (value == nullptr || value->type != platform::kRegDword || value->data.size() != 4) {
+      return std::nullopt;
+    }
+    std::int32_t bits = 0;
+    std::memcpy(&bits, value->data.data(), 4);
+    return bits;
+  }
   bool windowShown() { return fake.windows.form().visible; }
 };
 
@@ -100,6 +113,10 @@ TEST_P(OptimizeFromThePopUp, RunsAPassOfRam1AndLeavesTheWindowAsItWas) {
   EXPECT_EQ(f.caption(), kMainFormCaption);
   // Left for the next status tick to rewrite.
   EXPECT_EQ(application->title(), "Optimizing...");
+  fake.advance(999);
+  EXPECT_EQ(application->title(), "Optimizing...");
+  fake.advance(1);
+  EXPECT_EQ(application->title(), "Tavorix = 183 Mo");
   EXPECT_TRUE(fake.windows.messageBoxes.empty());
 }
 
@@ -121,11 +138,15 @@ class ExitItems : public MenuCommands, public ::testing::WithParamInterface<Exit
 
 TEST_P(ExitItems, CloseTheFormAsTheCloseButtonDoes) {
   TForm1& f = startWindow(GetParam().shown);
+  f.RAM1.setValue(7);
+  f.CPUShow.setChecked(false);
   choose(GetParam().item);
   EXPECT_TRUE(ended());
+  EXPECT_EQ(stored("Optimize"), 7);
+  EXPECT_EQ(stored("CPUShow"), 0);
   EXPECT_FALSE(f.Timer1.enabled());
   EXPECT_FALSE(f.Timer2.enabled());
-  EXPECT_FALSE(fake.trayArea.present);
+  EXPECT_FALSE(fake.trayArea.present());
   EXPECT_EQ(fake.trayArea.calls.back().op, platform::TrayOp::Delete);
   EXPECT_TRUE(fake.windows.messageBoxes.empty());
 }
@@ -145,7 +166,7 @@ TEST_F(MenuCommands, ExitWorksWhileMonitoringIsOff) {
   choose(Where::PopUp, "&Enabled");
   choose(Where::PopUp, "E&xit");
   EXPECT_TRUE(ended());
-  EXPECT_FALSE(fake.trayArea.present);
+  EXPECT_FALSE(fake.trayArea.present());
 }
 
 // "&Restart Windows" --------------------------------------------------------------------------
@@ -193,7 +214,7 @@ TEST_P(RestartItems, ARefusalAtOnceIsShownAndNothingElseChanges) {
   EXPECT_EQ(fake.windows.messageBoxes[0].icon, platform::MessageIcon::Stop);
   EXPECT_FALSE(ended());
   EXPECT_TRUE(f.visible());
-  EXPECT_TRUE(fake.trayArea.present);
+  EXPECT_TRUE(fake.trayArea.present());
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, RestartItems,
@@ -217,7 +238,7 @@ TEST_F(MenuCommands, ALaterRefusalIsShownWhenItComes) {
   EXPECT_EQ(fake.windows.messageBoxes[0].caption, "Tavorix = 180 Mo");
   EXPECT_EQ(fake.shellCalls.restarts.size(), 1u);
   EXPECT_FALSE(ended());
-  EXPECT_TRUE(fake.trayArea.present);
+  EXPECT_TRUE(fake.trayArea.present());
 }
 
 TEST_F(MenuCommands, TheRestartItemsStayAvailableWhileMonitoringIsOff) {
