@@ -3,6 +3,8 @@
 
 #include <ostream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/linux/hive_text.h"
 
@@ -69,9 +71,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr char kKey[] = "HKEY_LOCAL_MACHINE\\Software\\Corvane Software\\Tavorix";
 constexpr char kKeyLines[] =
     "REGEDIT4\n\n"
-    "[HKEY_LOCAL_MACHINE]\n\n"
-    "[HKEY_LOCAL_MACHINE\\Software]\n\n"
-    "[HKEY_LOCAL_MACHINE\\Software\\Corvane Software]\n\n"
     "[HKEY_LOCAL_MACHINE\\Software\\Corvane Software\\Tavorix]\n";
 
 Hive hiveWith(const std::vector<HiveValue>& values) {
@@ -212,6 +211,67 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"Interval\"=dword:00000001\n\"Path\"=\"C:\\\\\"\n"
                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\CORVANE SOFTWARE\\TAVORIX]\n"
                  "\"INTERVAL\"=dword:0000000a\n\"Blob\"=hex:ab,cd,ef\n"}));
+
+// Which keys get a line of their own: those that reading the file would not bring back as they are.
+struct KeyLines {
+  const char* what;
+  std::vector<std::pair<const char*, bool>> keys;  // path as created, whether it holds a value
+  const char* text;
+};
+
+void PrintTo(const KeyLines& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class HiveTextKeyLines : public testing::TestWithParam<KeyLines> {};
+
+TEST_P(HiveTextKeyLines, AreWrittenSoAndReadBackTheSameKeys) {
+  Hive hive;
+  for (const auto& [path, holdsValue] : GetParam().keys) {
+    auto& key = platform::common::addKey(hive, path);
+    if (holdsValue) key.values["v"] = {"v", platform::kRegDword, {1, 0, 0, 0}};
+  }
+  const std::string text = linuxqt::formatHive(hive);
+  EXPECT_EQ(text, GetParam().text);
+  EXPECT_EQ(linuxqt::parseHive(text), hive) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiveTextKeyLines,
+    testing::Values(
+        KeyLines{"the keys above a key",
+                 {{"HKEY_CURRENT_USER\\A\\B", true}},
+                 "REGEDIT4\n\n[HKEY_CURRENT_USER\\A\\B]\n\"v\"=dword:00000001\n\n"},
+        KeyLines{"an empty key with none below",
+                 {{"HKEY_CURRENT_USER\\A\\B", false}},
+                 "REGEDIT4\n\n[HKEY_CURRENT_USER\\A\\B]\n\n"},
+        KeyLines{"a key with values above another",
+                 {{"HKEY_CURRENT_USER\\A", true}, {"HKEY_CURRENT_USER\\A\\B", true}},
+                 "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"v\"=dword:00000001\n\n"
+                 "[HKEY_CURRENT_USER\\A\\B]\n\"v\"=dword:00000001\n\n"},
+        KeyLines{"a key spelled unlike the path below it",
+                 {{"HKEY_CURRENT_USER\\Abc", false}, {"HKEY_CURRENT_USER\\ABC\\d", true}},
+                 "REGEDIT4\n\n[HKEY_CURRENT_USER\\Abc]\n\n"
+                 "[HKEY_CURRENT_USER\\ABC\\d]\n\"v\"=dword:00000001\n\n"},
+        KeyLines{"a root spelled unlike the path below it",
+                 {{"hkey_current_user\\A", false}, {"HKEY_CURRENT_USER\\A\\B", true}},
+                 "REGEDIT4\n\n[hkey_current_user\\A]\n\n"
+                 "[HKEY_CURRENT_USER\\A\\B]\n\"v\"=dword:00000001\n\n"},
+        KeyLines{"a key that sorts between a key and the keys below it",
+                 {{"HKEY_CURRENT_USER\\a", false},
+                  {"HKEY_CURRENT_USER\\a b", true},
+                  {"HKEY_CURRENT_USER\\a\\c", true}},
+                 "REGEDIT4\n\n[HKEY_CURRENT_USER\\a]\n\n[HKEY_CURRENT_USER\\a "
+                 "b]\n\"v\"=dword:00000001\n\n"
+                 "[HKEY_CURRENT_USER\\a\\c]\n\"v\"=dword:00000001\n\n"},
+        KeyLines{"a branch that sorts between a key and the keys below it, spelled otherwise",
+                 {{"HKEY_CURRENT_USER\\S\\a\\t", true}, {"hkey_current_user\\S\\a&\\t", false}},
+                 "REGEDIT4\n\n[HKEY_CURRENT_USER\\S\\a]\n\n[hkey_current_user\\S\\a&\\t]\n\n"
+                 "[HKEY_CURRENT_USER\\S\\a\\t]\n\"v\"=dword:00000001\n\n"},
+        KeyLines{"a name that starts like a key",
+                 {{"HKEY_CURRENT_USER\\a", false}, {"HKEY_CURRENT_USER\\ab", true}},
+                 "REGEDIT4\n\n[HKEY_CURRENT_USER\\a]\n\n"
+                 "[HKEY_CURRENT_USER\\ab]\n\"v\"=dword:00000001\n\n"}));
 
 TEST(HiveText, AKeyKeepsItsFirstSpelling) {
   const Hive hive =

@@ -173,12 +173,36 @@ bool continuesHex(std::string_view line) {
   return reader.take("=hex");
 }
 
+// The keys that need no line of their own, in the hive's order: an empty key is brought back as
+// it is by the next key written after it when that one lies below it and its path, which the
+// reader creates the keys above from, spells it the same.
+std::vector<bool> keysBroughtBack(const Hive& hive) {
+  std::vector<bool> broughtBack(hive.keys.size());
+  const std::string* nextLowerPath = nullptr;
+  const HiveKey* next = nullptr;
+  std::size_t index = hive.keys.size();
+  for (auto it = hive.keys.rbegin(); it != hive.keys.rend(); ++it) {
+    const auto& [lowerPath, key] = *it;
+    broughtBack[--index] = key.values.empty() && next != nullptr &&
+                           nextLowerPath->starts_with(lowerPath + "\\") &&
+                           next->path.starts_with(key.path + "\\");
+    if (!broughtBack[index]) {
+      nextLowerPath = &lowerPath;
+      next = &key;
+    }
+  }
+  return broughtBack;
+}
+
 }  // namespace
 
 std::string formatHive(const Hive& hive) {
   std::string text(kHeader);
   text += "\n\n";
+  const std::vector<bool> broughtBack = keysBroughtBack(hive);
+  std::size_t index = 0;
   for (const auto& [lowerPath, key] : hive.keys) {
+    if (broughtBack[index++]) continue;
     text += "[" + key.path + "]\n";
     for (const auto& [lowerName, value] : key.values) text += formatValue(value) + "\n";
     text += "\n";

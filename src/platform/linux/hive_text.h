@@ -26,7 +26,7 @@ class HiveFormatError : public std::runtime_error {
 };
 
 // "REGEDIT4", a blank line, then each key as a "[path]" line followed by its values and a blank
-// line. REG_DWORD data of 4 bytes is written dword:, REG_SZ text that is valid UTF-8 with one
+// line; an empty key that a key below it brings back is left out. REG_DWORD data of 4 bytes is written dword:, REG_SZ text that is valid UTF-8 with one
 // final zero and no control byte as a quoted text, REG_BINARY as hex:, everything else as hex(N):
 // with the type in hex, so that every value reads back byte for byte. Throws std::runtime_error
 // for a value name that no line can hold (a control byte in it).
