@@ -219,6 +219,28 @@ TEST_F(StartUp, LoadingTheLayoutRunsNoHandler) {
   EXPECT_EQ(f.caption(), "CorvaneSoft - Tavorix 1.0");
 }
 
+// A switch that starts its timer again when the system has none left: the toolkit's error is shown
+// by the default display and the program goes on, the status timer ticking.
+class NoTimerLeft : public ProgramFixture, public testing::WithParamInterface<const char*> {};
+
+TEST_P(NoTimerLeft, ASwitchThatCannotStartItsTimerShowsTheErrorAndTheProgramGoesOn) {
+  TForm1& f = start();
+  fake::FakeControl& box = control(GetParam());
+  box.userClick();  // off: its timer stops
+  fake.eventLoop.setTimerLimit(fake.eventLoop.runningTimers());
+  box.userClick();  // on again, with no timer left
+  ASSERT_EQ(fake.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(fake.windows.messageBoxes[0].text, "Pas assez de timers disponibles.");
+  EXPECT_EQ(fake.windows.messageBoxes[0].caption, "Tavorix");
+  EXPECT_EQ(fake.windows.messageBoxes[0].icon, platform::MessageIcon::Stop);
+  EXPECT_FALSE(application->terminated());
+  fake.advance(1000);
+  EXPECT_EQ(application->title(), "Tavorix = 183 Mo") << "the status tick goes on";
+  EXPECT_TRUE(f.Timer2.enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, NoTimerLeft, testing::Values("Auto", "CPUShow"));
+
 using Closing = ProgramFixture;
 
 TEST_F(Closing, TitleBarCloseStopsTheTimersAndEndsTheProgram) {
