@@ -14,6 +14,7 @@ struct MemoryStatus {
   std::uint64_t availPhys = 0;
   std::uint64_t totalPageFile = 0;
   std::uint64_t availPageFile = 0;
+  // The process's own address space; both 0 where the system gives no such figure (Linux).
   std::uint64_t totalVirtual = 0;
   std::uint64_t availVirtual = 0;
 };
