@@ -6,10 +6,11 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev libxcb1-d
   xdg-utils)
 
 # To build every preset and run every test: the test framework, the Windows cross build and Wine, a
-# display server, a window manager and a tray host for the end-to-end tests, clang's fuzzer, and
-# what makes and checks the packages.
+# display server, a window manager and tray hosts for the end-to-end tests (XFCE's panel; sway
+# with waybar, headless), clang's fuzzer, and what makes and checks the packages.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils openbox trayer
+  xfce4-panel xfconf sway waybar dbus-daemon dbus-bin systemd python3
   clang libclang-rt-14-dev desktop-file-utils imagemagick dpkg-dev lintian unzip gnuplot-nox)
 
 install_missing() {

@@ -36,6 +36,8 @@ fail() {
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$work/run"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# No session bus: the machine's is not the test's, and the tray takes the XEmbed path.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
 
 # Polls a command for up to 15 s.
 wait_for() {

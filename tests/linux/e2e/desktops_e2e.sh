@@ -1,0 +1,374 @@
+#!/usr/bin/env bash
+# End-to-end checks of the Linux program under real tray hosts: XFCE's panel on Xvfb by either
+# protocol, and sway with waybar's tray on Wayland. Each check has its own display, session bus and
+# folders, and stops them again.
+# usage: desktops_e2e.sh PROGRAM CHECK [OUTPUT]
+#   CHECK: xfce-status-notifier | xfce-xembed | wayland | xfce-menu-screenshot (OUTPUT: a .png)
+set -euo pipefail
+
+program=$1
+check=$2
+output=${3:-}
+caption='CorvaneSoft - Tavorix 1.0'
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d /tmp/tavorix-desktops.XXXXXX)
+chmod 755 "$work"
+started=()
+cleanup() {
+  local pid
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    pid=${started[i]}
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($check): $*" >&2
+  [[ -s $work/stderr ]] && sed 's/^/  program: /' "$work/stderr" >&2
+  exit 1
+}
+
+# The program's settings go to a folder of the test, never to the user's; no bus of the machine.
+export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run NO_AT_BRIDGE=1
+mkdir -m 700 "$work/run" "$work/config"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE
+unset XDG_CURRENT_DESKTOP SESSION_MANAGER
+
+# Polls a command for up to 15 s.
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + 15))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "timed out waiting for $what"
+    sleep 0.1
+  done
+}
+
+start_x() {
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$work/display" 2>/dev/null &
+  started+=($!)
+  wait_for "Xvfb" test -s "$work/display"
+  export DISPLAY=":$(cat "$work/display")"
+  openbox --sm-disable >/dev/null 2>&1 &
+  started+=($!)
+  wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
+}
+
+# A session bus of the check's own, as the user given (or the caller) runs it.
+start_bus() {
+  local as=("$@")
+  rm -f "$work/bus" "$work/bus.pid"
+  "${as[@]}" dbus-daemon --session --fork --print-address=5 --print-pid=6 5>"$work/bus" \
+    6>"$work/bus.pid"
+  wait_for "the session bus" test -s "$work/bus.pid"
+  started+=("$(cat "$work/bus.pid")")
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+}
+
+# Who runs the session: the caller, or on Wayland as root an unprivileged user.
+as_user=()
+bus() { "${as_user[@]}" env DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" busctl --user "$@"; }
+watcher() {
+  bus get-property org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.kde.StatusNotifierWatcher "$1"
+}
+host_registered() { [[ $(watcher IsStatusNotifierHostRegistered) == 'b true' ]]; }
+# The bus name of the one registered item (":1.7" of ":1.7/StatusNotifierItem").
+item_service() { watcher RegisteredStatusNotifierItems | grep -o '":[0-9.]*' | tr -d '"' | head -n1; }
+item_property() { bus get-property "$item" /StatusNotifierItem org.kde.StatusNotifierItem "$1"; }
+tip_is() { [[ $(tip_title) == "$1" ]]; }
+tip_title() { item_property ToolTip | python3 -c 'import shlex,sys; print(shlex.split(sys.stdin.read())[3])'; }
+
+# The dbusmenu id of the item with this label (mnemonics as "_"), from the exported layout.
+menu_id() {
+  bus --json=short call "$item" "$menu_path" com.canonical.dbusmenu GetLayout iias -- 0 -1 0 |
+    python3 -c '
+import json, sys
+def walk(node):
+    ident, props, children = node
+    if props.get("label", {}).get("data") == sys.argv[1]:
+        print(ident)
+    for child in children:
+        walk(child["data"])
+walk(json.load(sys.stdin)["data"][1])' "$1" | grep .
+}
+menu_enabled() {
+  bus call "$item" "$menu_path" com.canonical.dbusmenu GetGroupProperties aias 1 "$(menu_id "$1")" \
+    1 enabled | grep -q '"enabled" b true'
+}
+# Chooses an item as a host does.
+menu_click() {
+  bus call "$item" "$menu_path" com.canonical.dbusmenu Event isvu "$(menu_id "$1")" clicked s "" 0
+}
+
+start_program() {
+  "$@" >"$work/stdout" 2>"$work/stderr" &
+  program_pid=$!
+  started+=("$program_pid")
+}
+
+expect_exit() {
+  local expected=$1 why=$2
+  wait_for "the program to end ($why)" bash -c "! kill -0 $program_pid"
+  local status=0
+  wait "$program_pid" || status=$?
+  ((status == expected)) || fail "$why: exit status $status, expected $expected"
+}
+
+main_window() { xdotool search --name "^${caption}\$" | head -n1; }
+map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }
+is_mapped() { [[ $(map_state "$1") == IsViewable ]]; }
+is_unmapped() { [[ $(map_state "$1") == IsUnMapped ]]; }
+
+# XFCE's panel with its tray plugin alone, on the check's bus.
+start_panel() {
+  local channel=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
+  mkdir -p "$channel"
+  cp "$here/xfce4-panel.xml" "$channel/"
+  xfce4-panel --disable-wm-check >"$work/panel.log" 2>&1 &
+  panel_pid=$!
+  started+=("$panel_pid")
+  wait_for "the panel's tray host" host_registered
+  wait_for "the panel's tray plugin" xdotool search --classname '^wrapper-2.0$'
+}
+
+# The tray plugin's place in the panel: its one icon sits in the middle.
+tray_plugin() {
+  local id
+  for id in $(xdotool search --classname '^wrapper-2.0$'); do
+    is_mapped "$id" && echo "$id" && return 0
+  done
+  return 1
+}
+plugin_picture() {
+  eval "$(xdotool getwindowgeometry --shell "$(tray_plugin)")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" rgb:- | md5sum
+}
+# Whether the plugin shows something other than the picture taken with no icon.
+icon_drawn() { [[ $(plugin_picture) != "$empty_plugin" ]]; }
+click_plugin() {
+  eval "$(xdotool getwindowgeometry --shell "$(tray_plugin)")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$1"
+}
+
+# A pop-up of the program at the mouse: a shown window that no window manager frames, its corner
+# at the mouse or just below the panel when the mouse is on it (the icon is 22 px high).
+program_popup() {
+  local id info left top
+  eval "$(xdotool getmouselocation --shell)"
+  for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+    info=$(xwininfo -id "$id")
+    grep -q 'Override Redirect State: yes' <<<"$info" || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    ((left == X && top >= Y && top <= Y + 20)) && return 0
+  done
+  return 1
+}
+
+no_program_popup() { ! program_popup; }
+
+# The window is shown and hidden again by two left clicks on the icon.
+check_left_clicks() {
+  local window
+  wait_for "the main window" main_window
+  window=$(main_window)
+  is_unmapped "$window" || fail "the window is shown at start"
+  click_plugin 1
+  wait_for "the window shown by a left click" is_mapped "$window"
+  sleep 0.6 # two clicks closer than this are a double click
+  click_plugin 1
+  wait_for "the window hidden by a second left click" is_unmapped "$window"
+  sleep 0.6
+}
+
+xfce_status_notifier() {
+  start_x
+  start_bus
+  start_panel
+  empty_plugin=$(plugin_picture)
+  start_program "$program"
+  wait_for "the item's registration" item_service
+  item=$(item_service)
+  [[ $(item_property Title) == 's "Tavorix"' ]] || fail "title $(item_property Title)"
+  menu_path=$(item_property Menu | awk '{print $2}' | tr -d '"')
+  [[ $menu_path != /NO_DBUSMENU ]] || fail "the item exports no menu"
+  wait_for "the icon drawn in the panel" icon_drawn
+  [[ $check == xfce-menu-screenshot ]] && return 0
+
+  check_left_clicks
+
+  # A right click opens the program's menu, read from the item, not the panel's own.
+  dbus-monitor --session "type='method_call',interface='com.canonical.dbusmenu'" \
+    >"$work/menu-calls" 2>/dev/null &
+  started+=($!)
+  sleep 0.3
+  click_plugin 3
+  wait_for "the panel to open the item's menu" grep -q "path=$menu_path; .*member=AboutToShow" \
+    "$work/menu-calls"
+  xdotool key Escape
+
+  menu_enabled _Maximize || fail "Maximize is greyed while monitoring is on"
+  menu_click _Enabled
+  wait_for "the tip of a disabled monitor" tip_is "Tavorix Disabled"
+  ! menu_enabled _Maximize || fail "Maximize is not greyed while monitoring is off"
+  kill -0 "$program_pid" || fail "the program ended"
+
+  menu_click E_xit
+  expect_exit 0 "Exit chosen through the panel"
+}
+
+xfce_xembed() {
+  start_x
+  start_bus
+  start_panel
+  empty_plugin=$(plugin_picture)
+  # A bus address that leads nowhere: Qt docks the icon by XEmbed.
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus start_program "$program"
+  wait_for "the icon docked in the panel" icon_drawn
+  [[ -z $(watcher RegisteredStatusNotifierItems | grep -o ':[0-9]') ]] ||
+    fail "an item registered on the bus"
+
+  check_left_clicks
+
+  # The program's own pop-up, at the mouse; its mnemonics choose.
+  ! program_popup || fail "a menu is open before the right click"
+  click_plugin 3
+  wait_for "the pop-up opened by a right click" program_popup
+  xdotool key e
+  wait_for "the pop-up to close" no_program_popup
+  # Monitoring is off: a left click turns it on again and leaves the window hidden.
+  local window
+  window=$(main_window)
+  click_plugin 1
+  sleep 0.8
+  is_unmapped "$window" || fail "a left click while monitoring is off showed the window"
+  click_plugin 1
+  wait_for "the window shown once monitoring is on" is_mapped "$window"
+
+  sleep 0.6
+  click_plugin 3
+  wait_for "the pop-up opened by a right click" program_popup
+  xdotool key x
+  expect_exit 0 "Exit chosen from the pop-up"
+}
+
+# The stored window place, as the settings file holds it.
+stored_place() {
+  local file
+  for file in "$XDG_CONFIG_HOME"/tavorix/*; do
+    [[ -f $file ]] && grep -E '^"(XPos|YPos)"=' "$file"
+  done | sort
+  return 0
+}
+
+# Sway runs as an unprivileged user (it refuses root), made here when the check runs as root.
+wayland_user() {
+  session_owner=$(id -un)
+  (($(id -u) == 0)) || return 0
+  session_owner=tavorix-e2e
+  id -u "$session_owner" >/dev/null 2>&1 ||
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
+      "$session_owner" ||
+    id -u "$session_owner" >/dev/null 2>&1 || fail "cannot make the user $session_owner"
+  as_user=(runuser -u "$session_owner" --)
+}
+
+# A command run as the session's user with the session's environment only, in session_command:
+# started in the background as it stands, its pid is the one to stop.
+in_session() {
+  session_command=("${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$HOME"
+    XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
+    DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" NO_AT_BRIDGE=1 "$@")
+}
+
+# The program's windows that sway lists: "tavorix visible" for each.
+sway_windows() {
+  in_session swaymsg -s "$sway_socket" -t get_tree -r
+  "${session_command[@]}" |
+    python3 -c '
+import json, sys
+def walk(node):
+    if node.get("app_id") is not None:
+        print(node["app_id"], "visible" if node.get("visible") else "hidden")
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+window_listed() { [[ $(sway_windows) == "tavorix visible" ]]; }
+no_window_listed() { [[ -z $(sway_windows) ]]; }
+
+wayland() {
+  # First a session on X11 stores a place the Wayland session is to keep.
+  start_x
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus start_program "$program"
+  wait_for "the main window on X11" main_window
+  xdotool windowmove "$(main_window)" 123 145
+  sleep 0.5
+  kill -TERM "$program_pid"
+  expect_exit 0 "the X11 session ended"
+  local stored
+  stored=$(stored_place)
+  grep -qx '"XPos"=dword:0000007b' <<<"$stored" || fail "the X11 session stored: $stored"
+  unset DISPLAY
+
+  wayland_user
+  install -m 755 "$program" "$work/tavorix"
+  mkdir -p "$work/config/sway" "$work/config/waybar"
+  cp "$here/sway.config" "$work/config/sway/config"
+  cp "$here/waybar.config" "$work/config/waybar/config"
+  chown -R "$session_owner:" "$work"
+  start_bus "${as_user[@]}"
+  in_session WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    WLR_HEADLESS_OUTPUTS=1 sway
+  "${session_command[@]}" >"$work/sway.log" 2>&1 &
+  started+=($!)
+  wait_for "sway" bash -c "ls '$XDG_RUNTIME_DIR'/sway-ipc.*.sock"
+  sway_socket=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n1)
+  wait_for "waybar's tray host" host_registered
+  local display
+  display=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* | grep -v lock | head -n1)
+
+  # Started as a desktop starts it: no platform chosen, no X display.
+  in_session WAYLAND_DISPLAY="$display" "$work/tavorix"
+  start_program "${session_command[@]}"
+  wait_for "the item's registration" item_service
+  item=$(item_service)
+  [[ $(item_property Title) == 's "Tavorix"' ]] || fail "title $(item_property Title)"
+  no_window_listed || fail "a window is listed at start: $(sway_windows)"
+  bus call "$item" /StatusNotifierItem org.kde.StatusNotifierItem Activate ii 0 0
+  wait_for "the window mapped by Activate" window_listed
+  bus call "$item" /StatusNotifierItem org.kde.StatusNotifierItem Activate ii 0 0
+  wait_for "the window unmapped by a second Activate" no_window_listed
+  bus call "$item" /StatusNotifierItem org.kde.StatusNotifierItem Activate ii 0 0
+  wait_for "the window mapped again" window_listed
+
+  menu_path=$(item_property Menu | awk '{print $2}' | tr -d '"')
+  menu_click E_xit
+  expect_exit 0 "Exit chosen through waybar's menu"
+  [[ $(stored_place) == "$stored" ]] || fail "the Wayland session stored $(stored_place)"
+}
+
+case $check in
+  wayland) wayland ;;
+  xfce-status-notifier) xfce_status_notifier ;;
+  xfce-xembed) xfce_xembed ;;
+  xfce-menu-screenshot)
+    xfce_status_notifier
+    click_plugin 3
+    sleep 1.5
+    import -window root -crop 260x240+0+0 "$output"
+    exit 0
+    ;;
+  *)
+    echo "unknown check: $check" >&2
+    exit 2
+    ;;
+esac
+echo "PASS ($check)"
