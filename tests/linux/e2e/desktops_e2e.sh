@@ -259,6 +259,17 @@ xfce_xembed() {
   expect_exit 0 "Exit chosen from the pop-up"
 }
 
+# The window's place on the X display, "123,145".
+place() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+    END {print x "," y}'
+}
+moved_to() {
+  xdotool windowmove "$1" "$2" "$3"
+  sleep 0.5
+  [[ $(place "$1") == "$2,$3" ]]
+}
+
 # The stored window place, as the settings file holds it.
 stored_place() {
   local file
@@ -309,8 +320,8 @@ wayland() {
   start_x
   DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus start_program "$program"
   wait_for "the main window on X11" main_window
-  xdotool windowmove "$(main_window)" 123 145
-  sleep 0.5
+  # Moved again until the program's own placing at start is over and the move stays.
+  wait_for "the window to stay where it was moved" moved_to "$(main_window)" 123 145
   kill -TERM "$program_pid"
   expect_exit 0 "the X11 session ended"
   local stored
