@@ -34,6 +34,7 @@ fail() {
 
 # The program's settings go to a folder of the test, never to the user's; no bus of the machine.
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run NO_AT_BRIDGE=1
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
 mkdir -m 700 "$work/run" "$work/config"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE
 unset XDG_CURRENT_DESKTOP SESSION_MANAGER
@@ -97,9 +98,35 @@ def walk(node):
         walk(child["data"])
 walk(json.load(sys.stdin)["data"][1])' "$1" | grep .
 }
-menu_enabled() {
-  bus call "$item" "$menu_path" com.canonical.dbusmenu GetGroupProperties aias 1 "$(menu_id "$1")" \
-    1 enabled | grep -q '"enabled" b true'
+# The exported menu, one line per item: its label, its mark (-, 0 or 1), whether it is enabled,
+# and whether it carries a picture (a PNG image); a separator as "-".
+menu_rows() {
+  bus --json=short call "$item" "$menu_path" com.canonical.dbusmenu GetLayout iias -- 0 -1 0 |
+    python3 -c '
+import json, sys
+def value(props, name, default):
+    return props.get(name, {}).get("data", default)
+for child in json.load(sys.stdin)["data"][1][2]:
+    props = child["data"][1]
+    if value(props, "type", "") == "separator":
+        print("-")
+        continue
+    mark = value(props, "toggle-state", "-") if value(props, "toggle-type", "") else "-"
+    picture = value(props, "icon-data", [])[:4] == [137, 80, 78, 71]
+    print(value(props, "label", ""), mark, "on" if value(props, "enabled", True) else "off",
+          "picture" if picture else "-", sep="|")'
+}
+# Waits for the exported menu to read these rows.
+expect_menu() {
+  local rows=$1 when=$2
+  local deadline=$((SECONDS + 15))
+  until [[ $(menu_rows) == "$rows" ]]; do
+    ((SECONDS < deadline)) || fail "the exported menu $when reads
+$(menu_rows)
+and not
+$rows"
+    sleep 0.1
+  done
 }
 # Chooses an item as a host does.
 menu_click() {
@@ -174,6 +201,10 @@ program_popup() {
 
 no_program_popup() { ! program_popup; }
 
+# A box of the program, captioned with its title ("Tavorix" and the free memory).
+question_box() { xdotool search --onlyvisible --pid "$program_pid" --name '^Tavorix' | head -n1 | grep .; }
+no_question_box() { ! question_box; }
+
 # The window is shown and hidden again by two left clicks on the icon.
 check_left_clicks() {
   local window
@@ -214,10 +245,49 @@ xfce_status_notifier() {
     "$work/menu-calls"
   xdotool key Escape
 
-  menu_enabled _Maximize || fail "Maximize is greyed while monitoring is on"
+  # The host gets the pop-up's items, and follows them as monitoring goes off and on again.
+  local monitoring_on='_Maximize|-|on|-
+_Enabled|1|on|-
+_Restart Windows|-|on|-
+-
+_Optimize|-|on|picture
+Optimize regularly|1|on|-
+Optimize at alarm level|1|on|-
+-
+E_xit|-|on|picture'
+  local monitoring_off='_Maximize|-|off|-
+_Enabled|0|on|-
+_Restart Windows|-|on|-
+-
+_Optimize|-|off|picture
+Optimize regularly|1|off|-
+Optimize at alarm level|1|off|-
+-
+E_xit|-|on|picture'
+  expect_menu "$monitoring_on" "at start"
   menu_click _Enabled
   wait_for "the tip of a disabled monitor" tip_is "Tavorix Disabled"
-  ! menu_enabled _Maximize || fail "Maximize is not greyed while monitoring is off"
+  expect_menu "$monitoring_off" "with monitoring off"
+  menu_click _Enabled
+  expect_menu "$monitoring_on" "with monitoring on again"
+
+  # A host's ContextMenu call has its reply at once; the program's pop-up opens after it.
+  xdotool mousemove 400 300
+  bus --timeout=2 call "$item" /StatusNotifierItem org.kde.StatusNotifierItem ContextMenu ii 400 300 ||
+    fail "ContextMenu had no reply while the pop-up opened"
+  wait_for "the pop-up opened by ContextMenu" program_popup
+  xdotool key Escape
+  wait_for "the pop-up to close" no_program_popup
+
+  # A choice whose handler opens a box: the host's call has its reply first, and the next calls
+  # are answered while the box is open. The box's default button (No) leaves the machine be.
+  bus --timeout=2 call "$item" "$menu_path" com.canonical.dbusmenu Event isvu \
+    "$(menu_id '_Restart Windows')" clicked s "" 0 || fail "Event had no reply while the box opened"
+  wait_for "the restart question" question_box
+  bus --timeout=2 call "$item" "$menu_path" com.canonical.dbusmenu AboutToShow i 0 >/dev/null ||
+    fail "the host's call had no reply while the box was open"
+  xdotool windowactivate --sync "$(question_box)" key Return
+  wait_for "the restart question to close" no_question_box
   kill -0 "$program_pid" || fail "the program ended"
 
   menu_click E_xit
