@@ -3,7 +3,8 @@
 # protocol, and sway with waybar's tray on Wayland. Each check has its own display, session bus and
 # folders, and stops them again.
 # usage: desktops_e2e.sh PROGRAM CHECK [OUTPUT]
-#   CHECK: xfce-status-notifier | xfce-xembed | wayland | xfce-menu-screenshot (OUTPUT: a .png)
+#   CHECK: xfce-status-notifier | xfce-xembed | wayland | wayland-late-host |
+#          xfce-menu-screenshot (OUTPUT: a .png)
 set -euo pipefail
 
 program=$1
@@ -164,11 +165,16 @@ start_panel() {
   wait_for "the panel's tray plugin" xdotool search --classname '^wrapper-2.0$'
 }
 
-# The tray plugin's place in the panel: its one icon sits in the middle.
+# The tray plugin's place in the panel: its one icon sits in the middle. The plugin's process
+# also owns the icon's tool tip, a window no window manager frames.
 tray_plugin() {
-  local id
+  local id info
   for id in $(xdotool search --classname '^wrapper-2.0$'); do
-    is_mapped "$id" && echo "$id" && return 0
+    info=$(xwininfo -id "$id")
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    grep -q 'Override Redirect State: no' <<<"$info" || continue
+    echo "$id"
+    return 0
   done
   return 1
 }
@@ -385,6 +391,69 @@ walk(json.load(sys.stdin))'
 window_listed() { [[ $(sway_windows) == "tavorix visible" ]]; }
 no_window_listed() { [[ -z $(sway_windows) ]]; }
 
+# A headless sway session, with waybar as its bar (with-bar) or with no bar (no-bar).
+start_sway() {
+  wayland_user
+  install -m 755 "$program" "$work/tavorix"
+  mkdir -p "$work/config/sway" "$work/config/waybar"
+  if [[ $1 == with-bar ]]; then
+    cp "$here/sway.config" "$work/config/sway/config"
+  else
+    grep '^output ' "$here/sway.config" >"$work/config/sway/config"
+  fi
+  cp "$here/waybar.config" "$work/config/waybar/config"
+  chown -R "$session_owner:" "$work"
+  start_bus "${as_user[@]}"
+  in_session WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    WLR_HEADLESS_OUTPUTS=1 sway
+  "${session_command[@]}" >"$work/sway.log" 2>&1 &
+  started+=($!)
+  # Sway opens its display before its IPC socket.
+  wait_for "sway" bash -c "ls '$XDG_RUNTIME_DIR'/sway-ipc.*.sock"
+  sway_socket=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n1)
+  wayland_display=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* | grep -v lock | head -n1)
+}
+
+# Waybar started by hand, as after a crash of the bar or a bar started late.
+start_waybar() {
+  in_session WAYLAND_DISPLAY="$wayland_display" waybar
+  "${session_command[@]}" >>"$work/waybar.log" 2>&1 &
+  waybar_pid=$!
+  started+=("$waybar_pid")
+  wait_for "waybar's tray host" host_registered
+}
+
+# Started as a desktop starts it: no platform chosen, no X display.
+start_wayland_program() {
+  in_session WAYLAND_DISPLAY="$wayland_display" "$work/tavorix"
+  start_program "${session_command[@]}"
+}
+program_on_bus() { bus list --no-pager --no-legend | awk '$3 == "tavorix"' | grep -q .; }
+
+# Started before any tray host, as a program started with the session can be: its item comes
+# with the bar's host, menu and all, and again when the bar is restarted.
+wayland_late_host() {
+  start_sway no-bar
+  start_wayland_program
+  wait_for "the program on the session bus" program_on_bus
+  sleep 1 # the program has asked for its tray icon by now
+  start_waybar
+  wait_for "the item's registration with the host that came later" item_service
+  item=$(item_service)
+  menu_path=$(item_property Menu | awk '{print $2}' | tr -d '"')
+  [[ $menu_path != /NO_DBUSMENU ]] || fail "the item exports no menu"
+  bus call "$item" /StatusNotifierItem org.kde.StatusNotifierItem Activate ii 0 0
+  wait_for "the window mapped by Activate" window_listed
+
+  kill "$waybar_pid"
+  wait_for "waybar to end" bash -c "! kill -0 $waybar_pid"
+  start_waybar
+  wait_for "the item's registration with the restarted bar" item_service
+  item=$(item_service)
+  menu_click E_xit
+  expect_exit 0 "Exit chosen through the restarted bar's menu"
+}
+
 wayland() {
   # First a session on X11 stores a place the Wayland session is to keep.
   start_x
@@ -399,26 +468,10 @@ wayland() {
   grep -qx '"XPos"=dword:0000007b' <<<"$stored" || fail "the X11 session stored: $stored"
   unset DISPLAY
 
-  wayland_user
-  install -m 755 "$program" "$work/tavorix"
-  mkdir -p "$work/config/sway" "$work/config/waybar"
-  cp "$here/sway.config" "$work/config/sway/config"
-  cp "$here/waybar.config" "$work/config/waybar/config"
-  chown -R "$session_owner:" "$work"
-  start_bus "${as_user[@]}"
-  in_session WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    WLR_HEADLESS_OUTPUTS=1 sway
-  "${session_command[@]}" >"$work/sway.log" 2>&1 &
-  started+=($!)
-  wait_for "sway" bash -c "ls '$XDG_RUNTIME_DIR'/sway-ipc.*.sock"
-  sway_socket=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n1)
+  start_sway with-bar
   wait_for "waybar's tray host" host_registered
-  local display
-  display=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* | grep -v lock | head -n1)
 
-  # Started as a desktop starts it: no platform chosen, no X display.
-  in_session WAYLAND_DISPLAY="$display" "$work/tavorix"
-  start_program "${session_command[@]}"
+  start_wayland_program
   wait_for "the item's registration" item_service
   item=$(item_service)
   [[ $(item_property Title) == 's "Tavorix"' ]] || fail "title $(item_property Title)"
@@ -438,6 +491,7 @@ wayland() {
 
 case $check in
   wayland) wayland ;;
+  wayland-late-host) wayland_late_host ;;
   xfce-status-notifier) xfce_status_notifier ;;
   xfce-xembed) xfce_xembed ;;
   xfce-menu-screenshot)
