@@ -148,7 +148,16 @@ expect_exit() {
   ((status == expected)) || fail "$why: exit status $status, expected $expected"
 }
 
-main_window() { xdotool search --name "^${caption}\$" | head -n1; }
+# xdotool search, run again when a window that goes while it looks (a tool tip) breaks it off.
+search_windows() {
+  local found i
+  for i in 1 2 3; do
+    found=$(xdotool search "$@" 2>/dev/null) && break
+  done
+  [[ -n ${found:-} ]] && echo "$found"
+}
+
+main_window() { search_windows --name "^${caption}\$" | head -n1; }
 map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }
 is_mapped() { [[ $(map_state "$1") == IsViewable ]]; }
 is_unmapped() { [[ $(map_state "$1") == IsUnMapped ]]; }
@@ -162,15 +171,16 @@ start_panel() {
   panel_pid=$!
   started+=("$panel_pid")
   wait_for "the panel's tray host" host_registered
-  wait_for "the panel's tray plugin" xdotool search --classname '^wrapper-2.0$'
+  wait_for "the panel's tray plugin" search_windows --classname '^wrapper-2.0$'
 }
 
 # The tray plugin's place in the panel: its one icon sits in the middle. The plugin's process
 # also owns the icon's tool tip, a window no window manager frames.
 tray_plugin() {
   local id info
-  for id in $(xdotool search --classname '^wrapper-2.0$'); do
-    info=$(xwininfo -id "$id")
+  for id in $(search_windows --classname '^wrapper-2.0$'); do
+    # A window may go between the search and the look (the tool tip, a closing pop-up).
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
     grep -q 'Map State: IsViewable' <<<"$info" || continue
     grep -q 'Override Redirect State: no' <<<"$info" || continue
     echo "$id"
@@ -194,8 +204,9 @@ click_plugin() {
 program_popup() {
   local id info left top
   eval "$(xdotool getmouselocation --shell)"
-  for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
-    info=$(xwininfo -id "$id")
+  for id in $(search_windows --onlyvisible --pid "$program_pid"); do
+    # A window may go between the search and the look (the tool tip, a closing pop-up).
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
     grep -q 'Override Redirect State: yes' <<<"$info" || continue
     grep -q 'Map State: IsViewable' <<<"$info" || continue
     left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
@@ -208,7 +219,7 @@ program_popup() {
 no_program_popup() { ! program_popup; }
 
 # A box of the program, captioned with its title ("Tavorix" and the free memory).
-question_box() { xdotool search --onlyvisible --pid "$program_pid" --name '^Tavorix' | head -n1 | grep .; }
+question_box() { search_windows --onlyvisible --pid "$program_pid" --name '^Tavorix' | head -n1 | grep .; }
 no_question_box() { ! question_box; }
 
 # The window is shown and hidden again by two left clicks on the icon.
