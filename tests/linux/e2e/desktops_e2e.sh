@@ -4,7 +4,7 @@
 # folders, and stops them again.
 # usage: desktops_e2e.sh PROGRAM CHECK [OUTPUT]
 #   CHECK: xfce-status-notifier | xfce-xembed | wayland | wayland-late-host |
-#          xfce-menu-screenshot (OUTPUT: a .png)
+#          wayland-unavailable | xfce-menu-screenshot (OUTPUT: a .png)
 set -euo pipefail
 
 program=$1
@@ -441,6 +441,17 @@ start_wayland_program() {
 }
 program_on_bus() { bus list --no-pager --no-legend | awk '$3 == "tavorix"' | grep -q .; }
 
+# A Wayland session whose compositor Qt cannot use (here: none at the address given): the program
+# comes up on X11 instead.
+wayland_unavailable() {
+  start_x
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus WAYLAND_DISPLAY=wayland-absent \
+    start_program "$program"
+  wait_for "the main window on X11" main_window
+  kill -TERM "$program_pid"
+  expect_exit 0 "the session on X11 ended"
+}
+
 # Started before any tray host, as a program started with the session can be: its item comes
 # with the bar's host, menu and all, and again when the bar is restarted.
 wayland_late_host() {
@@ -503,6 +514,7 @@ wayland() {
 case $check in
   wayland) wayland ;;
   wayland-late-host) wayland_late_host ;;
+  wayland-unavailable) wayland_unavailable ;;
   xfce-status-notifier) xfce_status_notifier ;;
   xfce-xembed) xfce_xembed ;;
   xfce-menu-screenshot)
