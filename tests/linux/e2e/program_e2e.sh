@@ -2,7 +2,9 @@
 # End-to-end checks of the Linux program, each under an X server of its own that it stops again.
 # usage: program_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
 #   CHECK: no-display | hidden-window | close-button | signals | tray | monitor | link-label
+#          | exit-item | maximize-item | restart-item | restart-refused | restart-no-bus
 #          | screenshot (OUTPUT: a .png)
+#   maximize-item and restart-item take a picture of what they check when given OUTPUT too.
 set -euo pipefail
 
 program=$1
@@ -12,6 +14,8 @@ output=${4:-}
 caption='CorvaneSoft - Tavorix 1.0'
 # Built beside the window closer.
 stand_in=$(dirname "$close_window")/session_stand_in
+logind_stand_in=$(dirname "$close_window")/logind_stand_in
+system_bus_config=$(dirname "$0")/system_bus.conf
 
 work=$(mktemp -d /tmp/tavorix-e2e.XXXXXX)
 started=()
@@ -35,6 +39,9 @@ fail() {
 # The program's settings go to a folder of the test, never to the user's.
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$work/run"
+# The system bus is the test's own too, served only by the checks that start it: nothing of a
+# check reaches the machine's.
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 # No session bus: the machine's is not the test's, and the tray takes the XEmbed path.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
@@ -71,18 +78,40 @@ start_tray_host() {
   wait_for "trayer" xdotool search --classname '^panel$'
 }
 
-# A session bus of the test's own, with the stand-in's tray watcher and accessibility bus on it.
+# A session bus of the test's own, with the stand-in's tray watcher and accessibility bus on it;
+# with "no-watcher", the accessibility bus alone, so that the tray icon is the X11 one.
 start_session_services() {
   dbus-daemon --session --nofork --address="unix:path=$work/bus" >/dev/null 2>&1 &
   started+=($!)
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
   wait_for "the session bus" test -S "$work/bus"
-  "$stand_in" serve 2>"$work/stand-in" &
+  "$stand_in" serve "$@" 2>"$work/stand-in" &
   started+=($!)
-  wait_for "the stand-in" busctl --user status org.kde.StatusNotifierWatcher
+  wait_for "the stand-in" busctl --user status org.a11y.Bus
   # Qt exports the widgets on the accessibility bus only while something may read them.
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
+
+# The test's system bus, with the logind stand-in answering restarts as $1 says (grant, no, deny)
+# and writing each call it gets to $work/logind.
+start_system_bus() {
+  dbus-daemon --config-file="$system_bus_config" --nofork --address="$DBUS_SYSTEM_BUS_ADDRESS" \
+    >/dev/null 2>&1 &
+  started+=($!)
+  wait_for "the system bus" test -S "$work/system-bus"
+}
+start_logind() {
+  "$logind_stand_in" "$work/logind" "$1" 2>"$work/logind-stand-in" &
+  logind_pid=$!
+  started+=("$logind_pid")
+  wait_for "the logind stand-in" busctl --system status org.freedesktop.login1
+}
+stop_logind() {
+  kill "$logind_pid"
+  wait "$logind_pid" 2>/dev/null || true
+  wait_for "logind to leave the bus" bash -c '! busctl --system status org.freedesktop.login1'
+}
+logind_calls() { cat "$work/logind" 2>/dev/null || true; }
 
 start_program() {
   "$program" >"$work/stdout" 2>"$work/stderr" &
@@ -138,6 +167,53 @@ visible_popup() {
     grep -q "Absolute upper-left Y:  $Y\$" <<<"$info" && return 0
   done
   return 1
+}
+
+# An item of the tray's pop-up menu, chosen with its mnemonic key as a user does.
+choose_from_menu() {
+  local key=$1
+  click_icon "$icon" 3
+  wait_for "the menu opened by a right click" visible_popup
+  xdotool key "$key"
+  wait_for "the menu to close" \
+    bash -c "$(declare -f visible_popup); program_pid=$program_pid; ! visible_popup"
+}
+
+# The program's message boxes: dialogs captioned with the application title ("Tavorix = 180 Mo").
+# The tray icon's own window bears the title too, but is no dialog.
+message_box() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$program_pid" --name '^Tavorix( |$)'); do
+    if xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+wait_for_box() {
+  wait_for "$1" message_box
+  box=$(message_box)
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+}
+box_gone() { ! message_box; }
+shows_text() { "$stand_in" texts | grep -qxF "$1"; }
+shows_text_beginning() {
+  "$stand_in" texts | awk -v p="$1" 'index($0, p) == 1 {f = 1} END {exit !f}'
+}
+
+# A picture of the screen's top left, where the tray and the window are.
+picture() { [[ -z $output ]] || import -window root -crop 640x480+0+0 "$output"; }
+
+# The window as the window manager holds it: minimised windows carry _NET_WM_STATE_HIDDEN.
+is_minimised() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+is_restored() { is_mapped "$window" && ! is_minimised; }
+is_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$window" ]]; }
+
+# The settings as the close writes them: RAM1's value among them ("Optimize", 10 at a first start).
+settings_folder=$XDG_CONFIG_HOME/tavorix
+settings_written() {
+  tr -d '\r' <"$settings_folder/registry.reg" 2>/dev/null | grep -qix '"Optimize"=dword:0000000a'
 }
 
 # The window's texts, the title and the tray tip, as a screen reader and a tray host see them.
@@ -251,7 +327,8 @@ case $check in
     click_icon "$icon" 3
     wait_for "the menu opened by a right click" visible_popup
     xdotool key Escape
-    wait_for "the menu to close" bash -c "$(declare -f visible_popup); program_pid=$program_pid; ! visible_popup"
+    wait_for "the menu to close" \
+    bash -c "$(declare -f visible_popup); program_pid=$program_pid; ! visible_popup"
     kill -0 "$program_pid" || fail "the program ended"
     ;;
 
@@ -344,6 +421,140 @@ case $check in
     [[ $(cat "$work/opened") == 'http://www.corvane.example/' ]] ||
       fail "xdg-open was given: $(cat "$work/opened")"
     kill -0 "$program_pid" || fail "the program ended"
+    ;;
+
+  exit-item)
+    start_x
+    start_window_manager
+    start_tray_host
+    start_program
+    find_window
+    wait_for "the tray icon" tray_icon
+    icon=$(tray_icon)
+    ! settings_written || fail "settings are written before the close"
+    choose_from_menu x # "E&xit", with the window hidden
+    expect_exit 0 "\"E&xit\" from the tray's menu"
+    settings_written ||
+      fail "no settings written at the close: $(cat "$settings_folder/registry.reg" 2>&1)"
+    ;;
+
+  maximize-item)
+    start_x
+    start_window_manager
+    start_tray_host
+    start_program
+    find_window
+    wait_for "the tray icon" tray_icon
+    icon=$(tray_icon)
+    choose_from_menu m # "&Maximize"
+    wait_for "the window shown by \"&Maximize\"" is_restored
+    wait_for "the shown window to be active" is_active
+    xdotool windowminimize "$window"
+    wait_for "the window minimised" is_minimised
+    sleep 0.6
+    choose_from_menu m
+    wait_for "the minimised window back, restored" is_restored
+    wait_for "the restored window to be active" is_active
+    sleep 1.2 # a status tick, for the picture
+    picture
+    kill -0 "$program_pid" || fail "the program ended"
+    ;;
+
+  restart-item)
+    start_x
+    start_window_manager
+    start_tray_host
+    start_session_services no-watcher
+    start_system_bus
+    start_logind grant
+    start_program
+    find_window
+    wait_for "the tray icon" tray_icon
+    icon=$(tray_icon)
+    choose_from_menu r # "&Restart Windows"
+    wait_for_box "the question box"
+    wait_for "the question" shows_text "Restart the computer now?"
+    picture
+    xdotool key Return # No, the default
+    wait_for "the question box to close" box_gone
+    sleep 1
+    [[ -z $(logind_calls) ]] || fail "No asked the system: $(logind_calls)"
+    kill -0 "$program_pid" || fail "the program ended after No"
+    # The menu bar's "&Plus", "&Restart Windows" this time, through its mnemonics.
+    click_icon "$icon" 1
+    wait_for "the window shown" is_mapped "$window"
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    wait_for "the window to be active" is_active
+    xdotool key alt+p
+    sleep 0.3
+    xdotool key r
+    wait_for_box "the question box, again"
+    xdotool key alt+y
+    wait_for "the restart asked of logind" grep -q '^Reboot' "$work/logind"
+    sleep 1
+    [[ $(logind_calls) == $'CanReboot\nReboot true interactive' ]] ||
+      fail "logind was asked: $(logind_calls | tr '\n' ';')"
+    box_gone || fail "a box is shown after a granted restart"
+    ;;
+
+  restart-refused)
+    start_x
+    start_window_manager
+    start_tray_host
+    start_session_services no-watcher
+    start_system_bus
+    start_program
+    find_window
+    wait_for "the tray icon" tray_icon
+    icon=$(tray_icon)
+    # Each answer of logind's: what it was asked, and the text the error box shows for it.
+    for refusal in 'no|CanReboot|cannot restart: the system refuses (no)' \
+      'deny|CanReboot;Reboot true interactive|cannot restart: restarting is not allowed in this test.'
+    do
+      IFS='|' read -r answer asked text <<<"$refusal"
+      start_logind "$answer"
+      choose_from_menu r
+      wait_for_box "the question box"
+      xdotool key alt+y
+      wait_for "the error box reading '$text'" shows_text "$text"
+      [[ $(logind_calls | paste -sd';') == "$asked" ]] ||
+        fail "logind answering $answer was asked: $(logind_calls | paste -sd';')"
+      wait_for_box "the error box"
+      xdotool key Return
+      wait_for "the error box to close" box_gone
+      kill -0 "$program_pid" || fail "the program ended after a refusal"
+      stop_logind
+      rm -f "$work/logind"
+      sleep 0.6
+    done
+    # No logind on the bus at all.
+    choose_from_menu r
+    wait_for_box "the question box"
+    xdotool key alt+y
+    wait_for "the error box of a missing logind" \
+      shows_text_beginning "cannot restart: logind does not answer ("
+    kill -0 "$program_pid" || fail "the program ended after a refusal"
+    ;;
+
+  restart-no-bus)
+    # Nothing serves the test's system bus.
+    start_x
+    start_window_manager
+    start_tray_host
+    start_session_services no-watcher
+    start_program
+    find_window
+    wait_for "the tray icon" tray_icon
+    icon=$(tray_icon)
+    choose_from_menu r
+    wait_for_box "the question box"
+    xdotool key alt+y
+    wait_for "the error box of a missing system bus" \
+      shows_text_beginning "cannot restart: no system bus ("
+    wait_for_box "the error box"
+    xdotool key Return
+    wait_for "the error box to close" box_gone
+    kill -0 "$program_pid" || fail "the program ended after a refusal"
     ;;
 
   *)

@@ -3,6 +3,9 @@
 //   session_stand_in serve     a StatusNotifierWatcher with a host registered, so that Qt puts
 //                              the tray icon on the bus, and the accessibility bus's address (this
 //                              same bus), so that Qt exports the widgets; runs until killed
+//   session_stand_in serve no-watcher
+//                              the accessibility bus alone: the tray icon stays an X11 one,
+//                              whose menu the program itself opens
 //   session_stand_in tip       prints the tray item's tip; fails while there is no item
 //   session_stand_in activate  presses the tray item as a host's left click does
 //   session_stand_in texts     prints the accessible name of each of the program's objects
@@ -80,7 +83,7 @@ QString node(const QString& interfaces) {
          interfaces;
 }
 
-int serve(QCoreApplication& app) {
+int serve(QCoreApplication& app, bool withWatcher) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   ServedObject watcher(
       node(QStringLiteral(
@@ -104,8 +107,9 @@ int serve(QCoreApplication& app) {
                           "access=\"read\"/></interface>")),
       {{QStringLiteral("org.a11y.Status"),
         {{QStringLiteral("IsEnabled"), true}, {QStringLiteral("ScreenReaderEnabled"), true}}}});
-  if (!bus.registerVirtualObject(kWatcherPath, &watcher) ||
-      !bus.registerVirtualObject(kA11yPath, &a11y) || !bus.registerService(kWatcherService) ||
+  const bool watching = !withWatcher || (bus.registerVirtualObject(kWatcherPath, &watcher) &&
+                                         bus.registerService(kWatcherService));
+  if (!watching || !bus.registerVirtualObject(kA11yPath, &a11y) ||
       !bus.registerService(kA11yService)) {
     std::fprintf(stderr, "session_stand_in: cannot serve on the bus\n");
     return 1;
@@ -219,15 +223,18 @@ int texts() {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QString what = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+  const QString what = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
   if (!QDBusConnection::sessionBus().isConnected()) {
     std::fprintf(stderr, "session_stand_in: no bus at DBUS_SESSION_BUS_ADDRESS\n");
     return 1;
   }
-  if (what == QLatin1String("serve")) return serve(app);
+  if (what == QLatin1String("serve") && argc == 2) return serve(app, true);
+  if (what == QLatin1String("serve") && argc == 3 && QLatin1String(argv[2]) == "no-watcher") {
+    return serve(app, false);
+  }
   if (what == QLatin1String("tip")) return tip();
   if (what == QLatin1String("texts")) return texts();
   if (what == QLatin1String("activate")) return activate();
-  std::fprintf(stderr, "usage: session_stand_in serve | tip | activate | texts\n");
+  std::fprintf(stderr, "usage: session_stand_in serve [no-watcher] | tip | activate | texts\n");
   return 2;
 }
