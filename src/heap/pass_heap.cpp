@@ -182,6 +182,10 @@ void PassHeap::releaseRegion(Region& region) {
 }
 
 PassHeap::Region& PassHeap::regionOf(const std::byte* at) {
+  // Nearly every block of a pass lies in the reservation being carved.
+  if (current_ != nullptr && at >= current_->base && at < current_->base + current_->bytes) {
+    return *current_;
+  }
   const auto after = std::upper_bound(
       regions_.begin(), regions_.end(), at,
       [](const std::byte* address, const auto& region) { return address < region->base; });
@@ -203,15 +207,16 @@ void PassHeap::release(void* block) {
   --blocksInUse_;
 
   std::size_t runStart = start;
+  std::size_t leftSize = 0;
   Units leftDecommitted{0, 0};
   if ((word & kPrevFree) != 0) {
-    const std::size_t leftSize = loadWord(header - kFooterBytes);
+    leftSize = loadWord(header - kFooterBytes);
     runStart = start - leftSize;
-    unlink(region.base + runStart, leftSize);
     leftDecommitted = interiorOf(runStart, start);
   }
 
   if (end == region.top) {
+    unlink(region.base + runStart, leftSize);
     // Everything from the run's start up is free now; the left run's interior is already back.
     const std::size_t from = alignUp(runStart);
     const std::size_t to = alignUp(end);
@@ -240,8 +245,11 @@ void PassHeap::release(void* block) {
   }
 
   const std::size_t runSize = runEnd - runStart;
+  // A left run that grows within its size class keeps its place in the list.
+  const bool staysListed = leftSize >= kListedRun && sizeClassOf(leftSize) == sizeClassOf(runSize);
+  if (!staysListed) unlink(region.base + runStart, leftSize);
   writeRun(region.base + runStart, runSize);
-  link(region.base + runStart, runSize);
+  if (!staysListed) link(region.base + runStart, runSize);
   // Only the units between the neighbours' decommitted interiors are new to give back.
   const Units merged = interiorOf(runStart, runEnd);
   const std::size_t from = leftDecommitted.empty() ? merged.from : leftDecommitted.to;
@@ -293,6 +301,7 @@ void PassHeap::link(std::byte* run, std::size_t size) {
 }
 
 void PassHeap::unlink(std::byte* run, std::size_t size) {
+  // Runs too short for links are in no list; so is the empty run of no left neighbour.
   if (size < kListedRun) return;
   const int sizeClass = sizeClassOf(size);
   std::byte* next = loadLink(run, kNext);

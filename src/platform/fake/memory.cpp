@@ -71,9 +71,9 @@ void* FakeVirtualMemory::reserve(std::size_t bytes) {
   Reservation& r = reservations_[address];
   r.bytes = bytes;
   r.storage = storage;
-  r.committed.assign(bytes / kUnit, false);
-  r.dirty.assign(bytes / kUnit, false);
-  r.heapWritten.assign(bytes / kUnit, false);
+  r.committed.assign(bytes / kUnit, 0);
+  r.dirty.assign(bytes / kUnit, 0);
+  r.heapWritten.assign(bytes / kUnit, 0);
   return reinterpret_cast<void*>(address);
 }
 
@@ -102,9 +102,9 @@ bool FakeVirtualMemory::commit(void* at, std::size_t bytes) {
   if ((committedUnits_ + fresh) * kUnit > commitLimit) return false;
   for (std::size_t u = first; u < end; ++u) {
     if (r.committed[u]) continue;
-    r.committed[u] = true;
+    r.committed[u] = 1;
     if (r.dirty[u]) std::memset(static_cast<std::byte*>(at) + (u - first) * kUnit, 0, kUnit);
-    r.dirty[u] = true;
+    r.dirty[u] = 1;
   }
   committedUnits_ += fresh;
   if (committedUnits_ > peakUnits_) peakUnits_ = committedUnits_;
@@ -116,12 +116,12 @@ void FakeVirtualMemory::decommit(void* at, std::size_t bytes) {
   Reservation& r = unitsOf("decommit", at, bytes, first);
   for (std::size_t u = first; u < first + bytes / kUnit; ++u) {
     if (!r.committed[u]) continue;
-    r.committed[u] = false;
+    r.committed[u] = 0;
     --committedUnits_;
     // Scrambling units nobody wrote would only make untouched pages resident.
     if (r.heapWritten[u])
       std::memset(static_cast<std::byte*>(at) + (u - first) * kUnit, 0xDD, kUnit);
-    r.heapWritten[u] = false;
+    r.heapWritten[u] = 0;
   }
 }
 
@@ -130,25 +130,30 @@ void FakeVirtualMemory::release(void* at, std::size_t bytes) {
   if (it == reservations_.end() || it->second.bytes != bytes) {
     throw std::logic_error("release of " + rangeText(at, bytes) + ": not a whole reservation");
   }
-  for (bool c : it->second.committed) committedUnits_ -= c ? 1 : 0;
+  for (std::uint8_t c : it->second.committed) committedUnits_ -= c;
   std::free(it->second.storage);
+  if (lastWritten_ == &it->second) lastWritten_ = nullptr;
   reservations_.erase(it);
 }
 
 void FakeVirtualMemory::checkWrite(const void* at, std::size_t bytes) {
   const auto address = reinterpret_cast<std::uintptr_t>(at);
   for (std::uintptr_t unit = address & ~(kUnit - 1); unit < address + bytes; unit += kUnit) {
-    const auto it = holdingIn(reservations_, unit);
-    if (it == reservations_.end()) {
-      throw std::logic_error("write of " + rangeText(at, bytes) + " into unit " + hex(unit) +
-                             ", which is not reserved");
+    if (lastWritten_ == nullptr || unit < lastBase_ || unit - lastBase_ >= lastWritten_->bytes) {
+      const auto it = holdingIn(reservations_, unit);
+      if (it == reservations_.end()) {
+        throw std::logic_error("write of " + rangeText(at, bytes) + " into unit " + hex(unit) +
+                               ", which is not reserved");
+      }
+      lastBase_ = it->first;
+      lastWritten_ = &it->second;
     }
-    const std::size_t u = (unit - it->first) / kUnit;
-    if (!it->second.committed[u]) {
+    const std::size_t u = (unit - lastBase_) / kUnit;
+    if (!lastWritten_->committed[u]) {
       throw std::logic_error("write of " + rangeText(at, bytes) + " into unit " + hex(unit) +
                              ", which is reserved but not committed");
     }
-    it->second.heapWritten[u] = true;
+    lastWritten_->heapWritten[u] = 1;
   }
 }
 

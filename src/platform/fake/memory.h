@@ -60,15 +60,18 @@ class FakeVirtualMemory : public platform::VirtualMemory {
     std::byte* storage = nullptr;  // as allocated, zero-filled, before alignment
     // One flag a unit each: committed now; committed since it was last zero; written by the
     // heap since it was committed.
-    std::vector<bool> committed;
-    std::vector<bool> dirty;
-    std::vector<bool> heapWritten;
+    std::vector<std::uint8_t> committed;
+    std::vector<std::uint8_t> dirty;
+    std::vector<std::uint8_t> heapWritten;
   };
   using Reservations = std::map<std::uintptr_t, Reservation>;
   // The reservation holding the whole units [at, at + bytes); throws for any other range.
   Reservation& unitsOf(const char* call, const void* at, std::size_t bytes, std::size_t& firstUnit);
 
   Reservations reservations_;
+  // The reservation the last checked write fell in: the heap writes to one for long stretches.
+  std::uintptr_t lastBase_ = 0;
+  Reservation* lastWritten_ = nullptr;
   std::size_t committedUnits_ = 0;
   std::size_t peakUnits_ = 0;
 };
