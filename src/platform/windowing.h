@@ -119,6 +119,8 @@ class FormListener {
   virtual void nativeTrayCallback(std::uint32_t mouseMessage) = 0;
   // The notification area was created anew; icons must be added again.
   virtual void nativeTrayRecreated() = 0;
+  // No notification area took the icon: the window is the only way left to reach the program.
+  virtual void nativeTrayMissing() {}
   // Alt and a key, with the focus anywhere in the window; true when the form took it (otherwise
   // the menu bar gets its turn).
   virtual bool nativeAltKey(char32_t /*key*/) { return false; }

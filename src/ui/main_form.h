@@ -133,6 +133,7 @@ class TForm1 : public toolkit::Form {
 
   void nativeTrayCallback(std::uint32_t mouseMessage) override;
   void nativeTrayRecreated() override;
+  void nativeTrayMissing() override;
 
  private:
   void loadLayout();

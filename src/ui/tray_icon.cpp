@@ -91,6 +91,11 @@ void TForm1::nativeTrayRecreated() {
       [&] { application().platform().tray().notify(platform::TrayOp::Add, TrayIconData); });
 }
 
+void TForm1::nativeTrayMissing() {
+  // The window starts hidden for the icon to bring it up; with no icon it has to be shown.
+  application().guard([&] { show(); });
+}
+
 void TForm1::DisableClick(Component&) {
   if (Disable.checked()) {
     Disable.setChecked(false);

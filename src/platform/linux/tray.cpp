@@ -1,9 +1,13 @@
 // Tray icons keyed by window and id like the shell's; Qt docks them when a tray host appears,
 // so a re-created notification area needs no report. On a StatusNotifierItem host an icon carries
-// its menu, which the host draws. On Wayland the icons wait for a host. Balloon tips are left out.
+// its menu, which the host draws. On Wayland the icons wait for a host. Some desktops have no
+// notification area at all: a while after the first icon, its window is shown rather than left
+// hidden for good. Balloon tips are left out.
 #include "platform/linux/tray.h"
 
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 
 #include "platform/linux/appearance.h"
@@ -60,13 +64,30 @@ std::uint32_t mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
   return 0;
 }
 
-LinuxTray::LinuxTray(LinuxWindowing& windowing)
+LinuxTray::LinuxTray(LinuxWindowing& windowing, std::chrono::milliseconds hostWait)
     : windowing_(windowing),
       table_(
           [this](platform::NativeHandle window) {
             return windowing_.formListener(window) != nullptr;
           },
-          [this](platform::NativeHandle icon) { return windowing_.icon(icon) != nullptr; }) {}
+          [this](platform::NativeHandle icon) { return windowing_.icon(icon) != nullptr; }) {
+  hostWait_.setSingleShot(true);
+  hostWait_.setInterval(hostWait);
+  QObject::connect(&hostWait_, &QTimer::timeout, [this] { checkHost(); });
+}
+
+void LinuxTray::checkHost() {
+  if (table_.icons().empty()) return;
+  // Icons still waiting for a host have none; made ones ask Qt.
+  if (!hostWatch_ && QSystemTrayIcon::isSystemTrayAvailable()) return;
+  std::fprintf(stderr, "tavorix: no notification area to show the icon in; showing the window\n");
+  std::set<platform::NativeHandle> windows;
+  for (const auto& [key, shown] : table_.icons()) windows.insert(key.first);
+  for (platform::NativeHandle window : windows) {
+    // Each call may delete icons, or the window itself.
+    if (platform::FormListener* form = windowing_.formListener(window)) form->nativeTrayMissing();
+  }
+}
 
 bool LinuxTray::notify(platform::TrayOp op, const platform::TrayIconRecord& record) {
   if (!table_.notify(op, record)) return false;
@@ -81,6 +102,11 @@ bool LinuxTray::notify(platform::TrayOp op, const platform::TrayIconRecord& reco
     return true;
   }
   if (canMakeIcons()) makeIcon(key, *shown);
+  // Counted from the first icon, which the program adds as it starts.
+  if (!hostWaitStarted_) {
+    hostWaitStarted_ = true;
+    hostWait_.start();
+  }
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,7 +21,11 @@ class LinuxWindowing;
 
 class LinuxTray : public platform::Tray {
  public:
-  explicit LinuxTray(LinuxWindowing& windowing);
+  // How long after the first icon a notification area may take to appear before the icons'
+  // windows are shown instead.
+  static constexpr std::chrono::milliseconds kHostWait{5000};
+
+  explicit LinuxTray(LinuxWindowing& windowing, std::chrono::milliseconds hostWait = kHostWait);
   bool notify(platform::TrayOp op, const platform::TrayIconRecord& record) override;
   bool hostDrawsMenus() override;
   std::unique_ptr<platform::MenuPeer> createIconMenu(
@@ -44,6 +50,8 @@ class LinuxTray : public platform::Tray {
   // Shows the icon as the table holds it.
   void show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon);
   void activated(Key key, QSystemTrayIcon::ActivationReason reason);
+  // Once the wait is over: without a notification area, says so and has the windows shown.
+  void checkHost();
 
   LinuxWindowing& windowing_;
   platform::common::TrayIconTable table_;
@@ -52,6 +60,8 @@ class LinuxTray : public platform::Tray {
   std::optional<bool> hostDrawsMenus_;
   // Set while icons wait for a host to register.
   std::unique_ptr<StatusNotifierHostWatch> hostWatch_;
+  QTimer hostWait_;
+  bool hostWaitStarted_ = false;
 };
 
 // The mouse message the shell would carry for a Qt activation, or 0 for none.

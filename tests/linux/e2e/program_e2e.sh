@@ -3,6 +3,7 @@
 # usage: program_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
 #   CHECK: no-display | hidden-window | close-button | signals | tray | monitor | link-label
 #          | exit-item | maximize-item | restart-item | restart-refused | restart-no-bus
+#          | no-tray-host
 #          | screenshot (OUTPUT: a .png)
 #   maximize-item and restart-item take a picture of what they check when given OUTPUT too.
 set -euo pipefail
@@ -329,6 +330,31 @@ case $check in
     xdotool key Escape
     wait_for "the menu to close" \
     bash -c "$(declare -f visible_popup); program_pid=$program_pid; ! visible_popup"
+    kill -0 "$program_pid" || fail "the program ended"
+    ;;
+
+  no-tray-host)
+    # A desktop with no notification area: the window comes up by itself, the icon docks later.
+    unset DBUS_SESSION_BUS_ADDRESS
+    start_x
+    start_window_manager
+    started_at=$SECONDS
+    start_program
+    find_window
+    is_unmapped "$window" || fail "the window is shown at once ($(map_state "$window"))"
+    line='tavorix: no notification area to show the icon in; showing the window'
+    wait_for "the line on stderr" grep -qxF "$line" "$work/stderr"
+    wait_for "the window shown with no tray host" is_mapped "$window"
+    ((SECONDS - started_at >= 4)) || fail "shown after $((SECONDS - started_at)) s, before the wait"
+    (($(grep -c '^tavorix: ' "$work/stderr") == 1)) || fail "expected one line of the program on stderr"
+    start_tray_host
+    wait_for "the icon docked in the tray host that came" tray_icon
+    icon=$(tray_icon)
+    click_icon "$icon" 1
+    wait_for "the window hidden by a left click" is_unmapped "$window"
+    sleep 0.6 # two clicks closer than this are a double click
+    click_icon "$icon" 1
+    wait_for "the window shown by a second left click" is_mapped "$window"
     kill -0 "$program_pid" || fail "the program ended"
     ;;
 
