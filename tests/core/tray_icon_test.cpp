@@ -181,6 +181,18 @@ TEST_F(TrayIcon, ANewNotificationAreaAfterTheCloseStaysEmpty) {
   EXPECT_EQ(fake.trayArea.calls.back().op, platform::TrayOp::Delete);
 }
 
+TEST_F(TrayIcon, NoNotificationAreaShowsTheWindowWhichTheIconThenHides) {
+  TForm1& f = start();
+  ASSERT_FALSE(f.visible());
+  fake.windows.form().listener->nativeTrayMissing();
+  EXPECT_TRUE(f.visible());
+  EXPECT_TRUE(fake.windows.form().visible);
+  // A host that comes later docks the icon, whose left press hides the window as usual.
+  press(0x0201);
+  EXPECT_FALSE(f.visible());
+  EXPECT_FALSE(fake.windows.form().visible);
+}
+
 // A StatusNotifierItem host: it reads the menu when the icon registers and draws it itself.
 TEST_F(TrayIcon, AHostThatDrawsMenusHasThePopupItemsWhenTheIconAppears) {
   fake.trayArea.drawsMenus = true;
