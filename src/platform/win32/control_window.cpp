@@ -112,9 +112,9 @@ void ControlWindow::adopt(HWND window, HFONT font, bool takesFocus) {
   SetWindowSubclass(window, &ControlWindow::subclassProc, kSubclassId,
                     reinterpret_cast<DWORD_PTR>(this));
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (!takesFocus) {
-    SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
+  // A new child window goes below its siblings; what takes the focus is lifted over them.
+  SetWindowPos(window, takesFocus ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void ControlWindow::setText(const std::string& text) {

@@ -59,7 +59,8 @@ class ControlWindow : public platform::ControlPeer {
 
  protected:
   // Takes the window over: its font, the subclass that filters its input; a control that takes
-  // no focus goes below its siblings, so that the fields set in a label's gaps show.
+  // the focus goes over its siblings and one that takes none below them, so that the fields set
+  // in a label's gaps show and get the clicks.
   void adopt(HWND window, HFONT font, bool takesFocus);
   // The subclass's own handling; true when the message is done with.
   virtual bool filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -385,6 +385,51 @@ TEST_F(Win32PeersTest, ALabelThatSizesItselfFollowsItsTextAndAFixedOneKeepsItsSi
   EXPECT_EQ(size(static_cast<HWND>(fixed->handle())).cy, 13);
 }
 
+// "Mo   every                 sec" with the Interval field in its gap: whichever is made first,
+// the field shows over the label, on the form and on a panel alike.
+TEST_F(Win32PeersTest, AControlThatTakesTheFocusLiesOverALabelItOverlaps) {
+  struct Case {
+    const char* what;
+    platform::ControlKind kind;
+    bool labelFirst;
+    bool onPanel;
+  };
+  using platform::ControlKind;
+  const Case cases[] = {
+      {"a field made after the label, on a panel", ControlKind::SpinEdit, true, true},
+      {"a field made before the label, on a panel", ControlKind::SpinEdit, false, true},
+      {"a field made after the label, on the form", ControlKind::SpinEdit, true, false},
+      {"a button made after the label", ControlKind::Button, true, true},
+      {"a check box made after the label", ControlKind::CheckBox, true, false},
+  };
+  platform::ControlSpec panelSpec;
+  panelSpec.kind = ControlKind::Panel;
+  panelSpec.name = "Panel1";
+  panelSpec.bounds = {0, 0, 180, 40};
+  auto panel = windowing.createControl(*form, nullptr, panelSpec, controlListener);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::ControlPeer* parent = c.onPanel ? panel.get() : nullptr;
+    platform::ControlSpec label;
+    label.kind = ControlKind::Label;
+    label.name = "Label4";
+    label.bounds = {2, 10, 118, 13};
+    label.text = "Mo   every                 sec";
+    platform::ControlSpec field;
+    field.kind = c.kind;
+    field.name = "Interval";
+    field.bounds = {40, 6, 40, 22};
+    auto first =
+        windowing.createControl(*form, parent, c.labelFirst ? label : field, controlListener);
+    auto second =
+        windowing.createControl(*form, parent, c.labelFirst ? field : label, controlListener);
+    platform::ControlPeer& made = c.labelFirst ? *second : *first;
+    HWND holder = c.onPanel ? static_cast<HWND>(panel->handle()) : window;
+    const HWND top = ChildWindowFromPointEx(holder, POINT{60, 16}, CWP_SKIPINVISIBLE);
+    EXPECT_EQ(top, static_cast<HWND>(made.handle()));
+  }
+}
+
 TEST_F(Win32PeersTest, ACheckBoxShowsTheStateItIsToldAndReportsClicks) {
   auto box = control(platform::ControlKind::CheckBox);
   HWND button = static_cast<HWND>(box->handle());
