@@ -520,6 +520,8 @@ case $check in
   xfce-menu-screenshot)
     xfce_status_notifier
     click_plugin 3
+    # The mouse leaves the icon, and its tool tip goes.
+    xdotool mousemove 250 235
     sleep 1.5
     import -window root -crop 260x240+0+0 "$output"
     exit 0
