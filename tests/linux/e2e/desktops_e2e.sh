@@ -3,7 +3,7 @@
 # protocol, and sway with waybar's tray on Wayland. Each check has its own display, session bus and
 # folders, and stops them again.
 # usage: desktops_e2e.sh PROGRAM CHECK [OUTPUT]
-#   CHECK: xfce-status-notifier | xfce-xembed | wayland | wayland-late-host |
+#   CHECK: xfce-status-notifier | xfce-xembed | xfce-late-panel | wayland | wayland-late-host |
 #          wayland-unavailable | xfce-menu-screenshot (OUTPUT: a .png)
 set -euo pipefail
 
@@ -357,6 +357,38 @@ moved_to() {
   [[ $(place "$1") == "$2,$3" ]]
 }
 
+# Whether a window of the program is shown inside the tray plugin: its icon, docked by XEmbed.
+icon_docked() {
+  local plugin id info left top
+  plugin=$(tray_plugin) || return 1
+  eval "$(xdotool getwindowgeometry --shell "$plugin")"
+  for id in $(search_windows --onlyvisible --pid "$program_pid"); do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    ((left >= X && left < X + WIDTH && top >= Y && top < Y + HEIGHT)) && return 0
+  done
+  return 1
+}
+
+# Started before the panel, with no tray host on the bus yet: Qt takes XEmbed, the icon docks
+# when the panel comes, and the menu is the program's own pop-up.
+xfce_late_panel() {
+  start_x
+  start_bus
+  start_program "$program"
+  wait_for "the main window" main_window
+  sleep 1 # the program has asked for its tray icon by now
+  start_panel
+  wait_for "the icon docked in the panel that came later" icon_docked
+  [[ -z $(watcher RegisteredStatusNotifierItems | grep -o ':[0-9]') ]] ||
+    fail "an item registered on the bus"
+  click_plugin 3
+  wait_for "the pop-up opened by a right click" program_popup
+  xdotool key x
+  expect_exit 0 "Exit chosen from the pop-up"
+}
+
 # The stored window place, as the settings file holds it.
 stored_place() {
   local file
@@ -517,6 +549,7 @@ case $check in
   wayland-unavailable) wayland_unavailable ;;
   xfce-status-notifier) xfce_status_notifier ;;
   xfce-xembed) xfce_xembed ;;
+  xfce-late-panel) xfce_late_panel ;;
   xfce-menu-screenshot)
     xfce_status_notifier
     click_plugin 3
