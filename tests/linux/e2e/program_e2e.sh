@@ -3,9 +3,10 @@
 # usage: program_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
 #   CHECK: no-display | hidden-window | close-button | signals | tray | monitor | link-label
 #          | exit-item | maximize-item | restart-item | restart-refused | restart-no-bus
-#          | no-tray-host
+#          | no-tray-host | exhaustion
 #          | screenshot (OUTPUT: a .png)
-#   maximize-item and restart-item take a picture of what they check when given OUTPUT too.
+#   maximize-item, restart-item and exhaustion take a picture of what they check when given
+#   OUTPUT too.
 set -euo pipefail
 
 program=$1
@@ -198,6 +199,13 @@ wait_for_box() {
   xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 }
 box_gone() { ! message_box; }
+message_box_count() {
+  local id count=0
+  for id in $(xdotool search --onlyvisible --pid "$program_pid" --name '^Tavorix( |$)'); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && ((++count))
+  done
+  echo "$count"
+}
 shows_text() { "$stand_in" texts | grep -qxF "$1"; }
 shows_text_beginning() {
   "$stand_in" texts | awk -v p="$1" 'index($0, p) == 1 {f = 1} END {exit !f}'
@@ -222,6 +230,7 @@ memory_line() { "$stand_in" texts | grep -E '^Free Physical Memory: [0-9,]+ / [0
 cpu_line() { "$stand_in" texts | grep -E '^CPU usage: -?[0-9]+%$'; }
 cpu_figure() { cpu_line | sed -E 's/^CPU usage: (-?[0-9]+)%$/\1/'; }
 title() { xprop -id "$window" _NET_WM_ICON_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p'; }
+is_status_title() { [[ $(title) =~ ^Tavorix\ =\ [0-9]+\ Mo$ ]]; }
 tip() { "$stand_in" tip; }
 is_tip() { [[ $(tip) == "$1" ]]; }
 available_mb() { awk '/^MemAvailable:/ {print int($2 / 1024)}' /proc/meminfo; }
@@ -355,6 +364,43 @@ case $check in
     sleep 0.6 # two clicks closer than this are a double click
     click_icon "$icon" 1
     wait_for "the window shown by a second left click" is_mapped "$window"
+    kill -0 "$program_pid" || fail "the program ended"
+    ;;
+
+  exhaustion)
+    # An address space too small for the amount: the pass is refused with one box, and the
+    # program goes on as before.
+    start_x
+    start_window_manager
+    start_tray_host
+    start_session_services no-watcher
+    prlimit --as=$((1024 * 1024 * 1024)) -- "$program" >"$work/stdout" 2>"$work/stderr" &
+    program_pid=$!
+    started+=("$program_pid")
+    find_window
+    wait_for "the tray icon" tray_icon
+    icon=$(tray_icon)
+    click_icon "$icon" 1
+    wait_for "the window shown by a left click" is_mapped "$window"
+    client=$(xwininfo -id "$window" -children | awk '/ 224x273\+0\+/ {print $1; exit}')
+    xdotool mousemove --window "$client" 170 45 click 1 # RAM1
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 4000
+    for attempt in 1 2; do
+      xdotool mousemove --window "$client" 108 46 click 1 # Optimize
+      wait_for_box "the out-of-memory box ($attempt)"
+      wait_for "the box reading 'Mémoire insuffisante.'" shows_text "Mémoire insuffisante."
+      ((attempt == 2)) || picture
+      (($(message_box_count) == 1)) || fail "$(message_box_count) boxes for one refused pass"
+      [[ $(xdotool getwindowname "$window") == "$caption" ]] ||
+        fail "the caption reads '$(xdotool getwindowname "$window")' with the box shown"
+      xdotool key Return
+      wait_for "the box to close" box_gone
+    done
+    # The second click got its box: the button was back. The status ticks go on.
+    wait_for "a status tick after the pass" is_status_title
+    click_icon "$icon" 1
+    wait_for "the window hidden by a left click on the icon" is_unmapped "$window"
     kill -0 "$program_pid" || fail "the program ended"
     ;;
 
