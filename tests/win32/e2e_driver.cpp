@@ -1,7 +1,7 @@
 // End-to-end driver of tavorix.exe under Wine: starts the program, finds its main window by class
 // name and acts as the system and the user would, through window messages.
-//   e2e_driver PROGRAM.exe start-and-close | end-session | tray | mnemonics | settings |
-//              bad-setting | autolaunch | user-settings | screenshot FILE.png |
+//   e2e_driver PROGRAM.exe start-and-close | end-session | tray | tray-recreated | mnemonics |
+//              settings | bad-setting | autolaunch | user-settings | screenshot FILE.png |
 //              link-label OPENED
 // (OPENED: the Unix path the stand-in for the desktop's opener writes the link it was given to)
 // Prints what it checks; exits 0 when every check held.
@@ -233,6 +233,31 @@ int tray(const Program& program) {
           "Escape closes the menu");
   }
   check(!IsWindowVisible(window), "the window stays hidden");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  checkEndsWithZero(program, "WM_CLOSE then ends the program with status 0");
+  check(waitFor([] { return !trayHoldsAnIcon(); }, kStepLimitMs), "the tray icon is removed");
+  return 0;
+}
+
+// The shell's notification area made anew, as after Explorer restarts: the new one holds none of
+// the old icons, and the shell tells every top-level window so.
+int trayRecreated(const Program& program) {
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  NOTIFYICONDATAW gone = {};
+  gone.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  gone.hWnd = window;
+  gone.uID = 1;
+  check(Shell_NotifyIconW(NIM_DELETE, &gone) != FALSE, "the old notification area lets go of it");
+  check(waitFor([] { return !trayHoldsAnIcon(); }, kStepLimitMs), "the tray holds no icon");
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0,
+                      SMTO_ABORTIFHUNG, kStepLimitMs, &ignored);
+  check(waitFor(trayHoldsAnIcon, kStepLimitMs), "the icon comes back to the new notification area");
+  check(showFromTray(window), "a left press on it shows the window");
+  trayPress(window, WM_LBUTTONDOWN);
+  check(waitFor([&] { return !IsWindowVisible(window); }, kStepLimitMs),
+        "a second left press hides it");
   PostMessageW(window, WM_CLOSE, 0, 0);
   checkEndsWithZero(program, "WM_CLOSE then ends the program with status 0");
   check(waitFor([] { return !trayHoldsAnIcon(); }, kStepLimitMs), "the tray icon is removed");
@@ -831,6 +856,8 @@ int wmain(int argc, wchar_t** argv) {
     broken = endSession(program);
   } else if (which == L"tray") {
     broken = tray(program);
+  } else if (which == L"tray-recreated") {
+    broken = trayRecreated(program);
   } else if (which == L"mnemonics") {
     broken = mnemonics(program);
   } else if (which == L"link-label" && argc == 4) {
