@@ -1,18 +1,21 @@
 // End-to-end driver of tavorix.exe under Wine: starts the program, finds its main window by class
 // name and acts as the system and the user would, through window messages.
 //   e2e_driver PROGRAM.exe start-and-close | end-session | tray | tray-recreated | mnemonics |
-//              settings | bad-setting | autolaunch | user-settings | screenshot FILE.png |
-//              link-label OPENED
+//              settings | bad-setting | autolaunch | user-settings | monitor | grouping |
+//              screenshot FILE.png | link-label OPENED
 // (OPENED: the Unix path the stand-in for the desktop's opener writes the link it was given to)
 // Prints what it checks; exits 0 when every check held.
 #include <windows.h>
 // After windows.h, which it needs.
+#include <commctrl.h>
 #include <sddl.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -414,12 +417,36 @@ void typeKeys(const char* keys) {
   }
 }
 
+// Home, then Shift+End: the whole text of the field with the focus selected.
+void selectToEnd() {
+  const WORD codes[] = {VK_HOME, VK_HOME, VK_SHIFT, VK_END, VK_END, VK_SHIFT};
+  const bool up[] = {false, true, false, false, true, true};
+  INPUT keys[6] = {};
+  for (int i = 0; i < 6; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    if (up[i]) keys[i].ki.dwFlags = KEYEVENTF_KEYUP;
+  }
+  SendInput(6, keys, sizeof keys[0]);
+}
+
 // A click into the field of the shown window, all its text selected, then the digits typed.
 void typeInto(HWND window, HWND field, const char* digits, const char* what) {
-  clickOn(field);
-  check(waitFor([&] { return focusOf(window) == field; }, kStepLimitMs),
-        "a click puts the focus in the field");
-  SendMessageW(field, EM_SETSEL, 0, -1);
+  if (field == nullptr) {
+    check(false, what);
+    return;
+  }
+  // A click that comes while Wine still activates the shown window can be lost: a user clicks
+  // again.
+  bool focused = false;
+  for (int attempt = 0; attempt < 3 && !focused; ++attempt) {
+    clickOn(field);
+    focused = waitFor([&] { return focusOf(window) == field; }, kStepLimitMs / 3);
+  }
+  check(focused, "a click puts the focus in the field");
+  // By keys, which come after the click: a selection sent now could come before it and be
+  // undone by it.
+  selectToEnd();
   typeKeys(digits);
   const std::wstring typed(digits, digits + std::strlen(digits));
   check(waitFor([&] { return textOf(field) == typed; }, kStepLimitMs), what);
@@ -694,6 +721,378 @@ int userSettings(const std::wstring& path) {
   return 0;
 }
 
+// The text of the form's label that starts with prefix; empty while there is none.
+std::wstring labelStarting(HWND form, const wchar_t* prefix) {
+  struct Wanted {
+    const wchar_t* prefix;
+    std::wstring text;
+  } wanted = {prefix, {}};
+  EnumChildWindows(
+      form,
+      [](HWND child, LPARAM context) -> BOOL {
+        auto& search = *reinterpret_cast<Wanted*>(context);
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (_wcsicmp(name, L"Static") != 0) return TRUE;
+        const std::wstring text = textOf(child);
+        if (text.rfind(search.prefix, 0) != 0) return TRUE;
+        search.text = text;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&wanted));
+  return wanted.text;
+}
+
+// The tip of the icon in Wine's notification area, read from the tooltip control that shows
+// it there; the control's messages carry pointers, so they point into memory of its process.
+std::wstring trayTip() {
+  HWND tray = FindWindowW(nullptr, L"Wine System Tray");
+  if (tray == nullptr) return {};
+  DWORD trayProcess = 0;
+  GetWindowThreadProcessId(tray, &trayProcess);
+  HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, trayProcess);
+  if (process == nullptr) return {};
+  constexpr std::size_t kTextChars = 128;
+  auto* remote = static_cast<std::uint8_t*>(
+      VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  std::wstring tip;
+  for (HWND control = nullptr;
+       remote != nullptr && tip.empty() &&
+       (control = FindWindowExW(nullptr, control, TOOLTIPS_CLASSW, nullptr)) != nullptr;) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(control, &owner);
+    if (owner != trayProcess) continue;
+    const auto tools = SendMessageW(control, TTM_GETTOOLCOUNT, 0, 0);
+    for (LRESULT i = 0; i < tools && tip.empty(); ++i) {
+      TTTOOLINFOW info = {};
+      info.cbSize = sizeof info;
+      WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
+      if (!SendMessageW(control, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(remote))) continue;
+      ReadProcessMemory(process, remote, &info, sizeof info, nullptr);
+      info.lpszText = reinterpret_cast<wchar_t*>(remote + 1024);
+      wchar_t text[kTextChars] = {};
+      WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
+      WriteProcessMemory(process, remote + 1024, text, sizeof text, nullptr);
+      SendMessageW(control, TTM_GETTEXTW, kTextChars, reinterpret_cast<LPARAM>(remote));
+      ReadProcessMemory(process, remote + 1024, text, sizeof text - sizeof(wchar_t), nullptr);
+      tip = text;
+    }
+  }
+  if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return tip;
+}
+
+long availableMb() {
+  MEMORYSTATUSEX status = {};
+  status.dwLength = sizeof status;
+  GlobalMemoryStatusEx(&status);
+  return static_cast<long>((status.ullAvailPhys + 524288) / 1048576);
+}
+
+// The digits of a figure printed with any thousands separator.
+long figureOf(const std::wstring& printed) {
+  std::wstring digits;
+  for (wchar_t c : printed) {
+    if (c >= L'0' && c <= L'9') digits += c;
+  }
+  return digits.empty() ? -1 : std::stol(digits);
+}
+
+// The text with every character outside ASCII as \uXXXX, which the C locale's output cannot print.
+std::string printable(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+// The user's digit grouping symbol, as the regional settings give it.
+std::wstring userSeparator() {
+  wchar_t text[8] = {};
+  const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, text, 8);
+  return length > 0 ? std::wstring(text, static_cast<std::size_t>(length - 1)) : L"?";
+}
+
+// A figure's digits in groups of three from the right, the separator between the groups.
+std::wstring grouped(long long figure, const std::wstring& separator) {
+  const std::wstring digits = std::to_wstring(figure);
+  std::wstring text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += separator;
+    text += digits[i];
+  }
+  return text;
+}
+
+long long totalMb() {
+  MEMORYSTATUSEX status = {};
+  status.dwLength = sizeof status;
+  GlobalMemoryStatusEx(&status);
+  return static_cast<long long>((status.ullTotalPhys + 524288) / 1048576);
+}
+
+const std::wregex& memoryLinePattern() {
+  static const std::wregex line(L"^Free Physical Memory: (.+) / (.+) Mo$");
+  return line;
+}
+
+std::wstring memoryLine(HWND window) {
+  return labelStarting(window, L"Free Physical Memory: ");
+}
+
+bool isMemoryLine(const std::wstring& text) {
+  return std::regex_match(text, memoryLinePattern());
+}
+
+// Both figures of the memory line printed with the separator, the total being the system's.
+bool isGroupedAs(const std::wstring& text, const std::wstring& separator) {
+  std::wsmatch parts;
+  if (!std::regex_match(text, parts, memoryLinePattern())) return false;
+  const std::wstring free = parts[1].str(), total = parts[2].str();
+  std::printf("memory line \"%s\": free grouped %s, total %s %lld MB\n", printable(text).c_str(),
+              free == grouped(figureOf(free), separator) ? "so" : "NOT so",
+              total == grouped(totalMb(), separator) ? "as" : "NOT as", totalMb());
+  return free == grouped(figureOf(free), separator) && total == grouped(totalMb(), separator);
+}
+
+// The free figure of the memory line against the system's figures of the second it was taken
+// in, read every 0.1 s; tried a few times, as other programs move it meanwhile.
+bool freeFigureMatches(HWND window) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    long low = availableMb(), high = low;
+    for (int n = 0; n < 12; ++n) {
+      Sleep(100);
+      const long available = availableMb();
+      if (available < low) low = available;
+      if (available > high) high = available;
+    }
+    const std::wstring text = memoryLine(window);
+    std::wsmatch parts;
+    const long free =
+        std::regex_match(text, parts, memoryLinePattern()) ? figureOf(parts[1].str()) : -1;
+    std::printf("memory line \"%ls\", the system %ld to %ld MB free\n", text.c_str(), low, high);
+    if (free >= low - 64 && free <= high + 64) return true;
+  }
+  return false;
+}
+
+bool isFreeFigureText(const std::wstring& text) {
+  static const std::wregex pattern(L"^Tavorix = [0-9]+ Mo$");
+  return std::regex_match(text, pattern);
+}
+
+// The CPU line's figure; false while the line shows none.
+bool cpuFigure(HWND window, long& percent) {
+  static const std::wregex line(L"^CPU usage: (-?[0-9]+)%$");
+  const std::wstring text = labelStarting(window, L"CPU usage: ");
+  std::wsmatch parts;
+  if (!std::regex_match(text, parts, line)) return false;
+  percent = std::stol(parts[1].str());
+  return true;
+}
+
+// One busy thread per processor, below everything else on a shared machine, until destroyed.
+class BusyProcessors {
+ public:
+  BusyProcessors() {
+    SYSTEM_INFO info = {};
+    GetSystemInfo(&info);
+    for (DWORD n = 0; n < info.dwNumberOfProcessors; ++n) {
+      HANDLE thread = CreateThread(nullptr, 0, &spin, &spinning_, 0, nullptr);
+      if (thread == nullptr) continue;
+      SetThreadPriority(thread, THREAD_PRIORITY_IDLE);
+      threads_.push_back(thread);
+    }
+  }
+  ~BusyProcessors() {
+    spinning_ = false;
+    for (HANDLE thread : threads_) {
+      WaitForSingleObject(thread, kStepLimitMs);
+      CloseHandle(thread);
+    }
+  }
+  BusyProcessors(const BusyProcessors&) = delete;
+  BusyProcessors& operator=(const BusyProcessors&) = delete;
+
+ private:
+  static DWORD WINAPI spin(void* flag) {
+    while (static_cast<std::atomic<bool>*>(flag)->load(std::memory_order_relaxed)) {
+    }
+    return 0;
+  }
+  std::atomic<bool> spinning_{true};
+  std::vector<HANDLE> threads_;
+};
+
+// The spin fields on Panel1, which sits at 3, 0: Interval at 150, 74, RAM3 at 150, 114.
+constexpr POINT kIntervalPlace = {153, 74};
+constexpr POINT kRam3Place = {153, 114};
+
+bool tipIsFreeFigure() {
+  return isFreeFigureText(trayTip());
+}
+
+// Whether the tip keeps to the condition for the whole stretch, read every 0.25 s.
+bool tipKeeps(bool (*condition)(), DWORD stretchMs) {
+  const ULONGLONG end = GetTickCount64() + stretchMs;
+  while (GetTickCount64() < end) {
+    if (!condition()) return false;
+    Sleep(250);
+  }
+  return true;
+}
+
+bool tipIsOptimizing() {
+  return trayTip() == L"Optimizing...";
+}
+
+// The shown window's Interval field switching the regular passes: 0 unchecks "&Free " (Auto)
+// and 5 checks it again. A regular pass itself is not shown here: it takes as much as its
+// threshold, which would have to lie above the machine's free memory.
+void checkIntervalSwitch(HWND window) {
+  HWND regularly = controlCaptioned(window, L"&Free ");
+  check(regularly != nullptr && checkedIs(regularly, true), "\"&Free \" (regularly) is checked");
+  if (regularly == nullptr) return;
+  typeInto(window, fieldAt(window, kIntervalPlace), "0", "Interval reads 0");
+  check(waitFor([&] { return checkedIs(regularly, false); }, kStepLimitMs),
+        "an interval of 0 unchecks \"&Free \"");
+  typeInto(window, fieldAt(window, kIntervalPlace), "5", "Interval reads 5");
+  check(waitFor([&] { return checkedIs(regularly, true); }, kStepLimitMs),
+        "an interval of 5 checks it again");
+}
+
+// The live monitor: the memory line, the title, the tip and the CPU line follow the machine, an
+// alarm level above the free figure runs a pass every second, the interval switches Auto.
+int monitor(const std::wstring& path) {
+  forgetSettings();
+  {
+    Program program(path);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    const ULONGLONG started = GetTickCount64();
+    long percent = -1;
+    check(waitFor([&] { return cpuFigure(window, percent); }, 3000) &&
+              GetTickCount64() - started <= 3000,
+          "the CPU line reads \"CPU usage: N%\" within 3 s");
+    std::wstring line;
+    check(waitFor([&] { return isMemoryLine(line = memoryLine(window)); }, kStepLimitMs),
+          "the memory line reads \"Free Physical Memory: F / T Mo\"");
+    check(isGroupedAs(line, userSeparator()),
+          "both figures are grouped by threes with the user's separator, the total the system's");
+    check(freeFigureMatches(window),
+          "the free figure lies within 64 MB of GlobalMemoryStatusEx's in the same second");
+    const std::wstring title = textOf(GetWindow(window, GW_OWNER));
+    std::printf("title \"%ls\"\n", title.c_str());
+    check(isFreeFigureText(title), "the title reads \"Tavorix = N Mo\"");
+    std::wstring tip;
+    check(waitFor([&] { return isFreeFigureText(tip = trayTip()); }, kStepLimitMs),
+          "the tray tip reads \"Tavorix = N Mo\"");
+    std::printf("tip \"%ls\"\n", tip.c_str());
+
+    Sleep(1200);  // the first reading has no earlier sample to measure from
+    long idle = -1;
+    cpuFigure(window, idle);
+    std::printf("CPU line at rest: %ld%%\n", idle);
+    check(idle >= 0 && idle <= 100, "the CPU figure lies between 0 and 100");
+    {
+      BusyProcessors busy;
+      long loaded = idle;
+      // A machine already fully busy cannot show more.
+      check(waitFor([&] { return cpuFigure(window, loaded) && (loaded > idle || loaded >= 99); },
+                    kStepLimitMs),
+            "the CPU line rises with every processor busy");
+      std::printf("CPU line with every processor busy: %ld%%\n", loaded);
+      check(loaded <= 100, "and stays at most 100");
+    }
+
+    check(showFromTray(window), "a left press on the icon shows the window");
+    check(waitFor([&] { return GetForegroundWindow() == window; }, kStepLimitMs),
+          "the shown window is in the foreground");
+    typeInto(window, fieldAt(window, kRam3Place), "9999999", "RAM3 reads 9999999");
+    check(waitFor(tipIsOptimizing, kStepLimitMs),
+          "the tip reads \"Optimizing...\" after an alarm pass");
+    // A pass every second keeps it so: without one the next tick writes the free figure.
+    check(tipKeeps(tipIsOptimizing, 3000), "and keeps reading so, a pass running every second");
+    typeInto(window, fieldAt(window, kRam3Place), "1", "RAM3 reads 1");
+    check(waitFor(tipIsFreeFigure, kStepLimitMs) && tipKeeps(tipIsFreeFigure, 3000),
+          "the alarm passes stop: the tip keeps the free figure");
+    checkIntervalSwitch(window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  }
+  forgetSettings();
+  return 0;
+}
+
+// The user's digit grouping symbol set in the regional settings for as long as it lives, then
+// given back as it was.
+class GroupingSymbol {
+ public:
+  explicit GroupingSymbol(const wchar_t* symbol) {
+    DWORD size = sizeof saved_;
+    hadOwn_ = RegGetValueW(HKEY_CURRENT_USER, kInternational, L"sThousand", RRF_RT_REG_SZ, nullptr,
+                           saved_, &size) == ERROR_SUCCESS;
+    set_ = SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, symbol) != FALSE;
+  }
+  ~GroupingSymbol() {
+    if (hadOwn_) {
+      SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, saved_);
+    } else {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kInternational, L"sThousand");
+    }
+  }
+  GroupingSymbol(const GroupingSymbol&) = delete;
+  GroupingSymbol& operator=(const GroupingSymbol&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  static constexpr wchar_t kInternational[] = L"Control Panel\\International";
+  wchar_t saved_[16] = {};
+  bool hadOwn_ = false;
+  bool set_ = false;
+};
+
+// The memory line grouped with the symbol the user chose, a symbol of several characters, one
+// outside ASCII and none at all among them.
+int grouping(const std::wstring& path) {
+  struct Case {
+    const char* what;
+    const wchar_t* symbol;
+  };
+  static const Case cases[] = {
+      {"a narrow no-break space (French)", L"\u202F"},
+      {"a full stop (German)", L"."},
+      {"a right single quote (Swiss)", L"\u2019"},
+      {"two characters", L"\u00A0'"},
+  };
+  forgetSettings();
+  for (const Case& c : cases) {
+    std::printf("grouping symbol: %s\n", c.what);
+    GroupingSymbol symbol(c.symbol);
+    check(symbol.set() && userSeparator() == c.symbol, "the system gives the symbol set");
+    Program program(path);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    std::wstring line;
+    check(waitFor([&] { return isMemoryLine(line = memoryLine(window)); }, kStepLimitMs),
+          "the memory line has its figures");
+    check(isGroupedAs(line, c.symbol), "both figures are grouped by threes with the symbol");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
+  }
+  forgetSettings();
+  return 0;
+}
+
 // Shows the window from the tray and has ImageMagick take the whole screen.
 int screenshot(const Program& program, const std::wstring& file) {
   HWND window = startedWindow(program);
@@ -840,10 +1239,12 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring which = argv[2];
   // These start the program themselves, after preparing the registry.
   if (which == L"settings" || which == L"bad-setting" || which == L"autolaunch" ||
-      which == L"user-settings") {
+      which == L"user-settings" || which == L"monitor" || which == L"grouping") {
     const int broken = which == L"settings"      ? settingsSurviveARestart(argv[1])
                        : which == L"bad-setting" ? badSetting(argv[1])
                        : which == L"autolaunch"  ? autoLaunch(argv[1])
+                       : which == L"monitor"     ? monitor(argv[1])
+                       : which == L"grouping"    ? grouping(argv[1])
                                                  : userSettings(argv[1]);
     std::fflush(stdout);
     return broken != 0 || failures != 0 ? 1 : 0;
