@@ -149,9 +149,13 @@ void LinuxTray::makeIcon(Key key, const platform::TrayIconRecord& shown) {
 }
 
 void LinuxTray::show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon) {
-  if (const QIcon* image = windowing_.icon(shown.hIcon)) icon.setIcon(*image);
+  // Qt repaints the docked icon on every set, the same image or not, and the status tick sets
+  // both every second: only a change is passed on. Each new image has a key of its own.
+  const QIcon* image = windowing_.icon(shown.hIcon);
+  if (image != nullptr && image->cacheKey() != icon.icon().cacheKey()) icon.setIcon(*image);
   const std::size_t length = strnlen(shown.szTip, sizeof shown.szTip);
-  icon.setToolTip(QString::fromUtf8(shown.szTip, static_cast<qsizetype>(length)));
+  const QString tip = QString::fromUtf8(shown.szTip, static_cast<qsizetype>(length));
+  if (tip != icon.toolTip()) icon.setToolTip(tip);
 }
 
 void LinuxTray::activated(Key key, QSystemTrayIcon::ActivationReason reason) {
