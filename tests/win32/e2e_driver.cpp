@@ -2,7 +2,8 @@
 // name and acts as the system and the user would, through window messages.
 //   e2e_driver PROGRAM.exe start-and-close | end-session | tray | tray-recreated | mnemonics |
 //              settings | bad-setting | autolaunch | user-settings | monitor | grouping |
-//              screenshot FILE.png | link-label OPENED
+//              exit-item | maximize-item | restart-question [FILE.png] | screenshot FILE.png |
+//              link-label OPENED
 // (OPENED: the Unix path the stand-in for the desktop's opener writes the link it was given to)
 // Prints what it checks; exits 0 when every check held.
 #include <windows.h>
@@ -500,13 +501,8 @@ int settingsSurviveARestart(const std::wstring& path) {
   return 0;
 }
 
-// The error box of the program's start: its text, then OK pressed.
-bool answerErrorBox(const Program& program, const wchar_t* text) {
-  HWND box = nullptr;
-  if (!waitFor([&] { return (box = findWindow(L"#32770", program.id(), true)) != nullptr; },
-               kStartLimitMs)) {
-    return false;
-  }
+// The text a message box shows (its last static control with a text; the first is its icon).
+std::wstring messageOf(HWND box) {
   std::wstring shown;
   EnumChildWindows(
       box,
@@ -519,6 +515,17 @@ bool answerErrorBox(const Program& program, const wchar_t* text) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+// The error box of the program's start: its text, then OK pressed.
+bool answerErrorBox(const Program& program, const wchar_t* text) {
+  HWND box = nullptr;
+  if (!waitFor([&] { return (box = findWindow(L"#32770", program.id(), true)) != nullptr; },
+               kStartLimitMs)) {
+    return false;
+  }
+  const std::wstring shown = messageOf(box);
   std::printf("error box \"%ls\" reads \"%ls\"\n", textOf(box).c_str(), shown.c_str());
   const bool right = textOf(box) == L"Tavorix" && shown == text;
   PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -1093,6 +1100,29 @@ int grouping(const std::wstring& path) {
   return 0;
 }
 
+// ImageMagick's import takes the screen's area around `shown` into `file`.
+void takePicture(RECT shown, const std::wstring& file) {
+  constexpr LONG kMargin = 8;
+  const LONG left = shown.left > kMargin ? shown.left - kMargin : 0;
+  const LONG top = shown.top > kMargin ? shown.top - kMargin : 0;
+  const std::wstring crop = std::to_wstring(shown.right + kMargin - left) + L"x" +
+                            std::to_wstring(shown.bottom + kMargin - top) + L"+" +
+                            std::to_wstring(left) + L"+" + std::to_wstring(top);
+  std::wstring commandLine =
+      L"/usr/bin/import -window root -crop " + crop + L" +repage \"" + file + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                      nullptr, nullptr, &startup, &info) != FALSE;
+  check(started, "ImageMagick's import starts");
+  if (started) {
+    WaitForSingleObject(info.hProcess, kStepLimitMs);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+}
+
 // Shows the window from the tray and has ImageMagick take the whole screen.
 int screenshot(const Program& program, const std::wstring& file) {
   HWND window = startedWindow(program);
@@ -1115,25 +1145,7 @@ int screenshot(const Program& program, const std::wstring& file) {
     GetWindowRect(tray, &area);
     UnionRect(&shown, &shown, &area);
   }
-  constexpr LONG kMargin = 8;
-  const LONG left = shown.left > kMargin ? shown.left - kMargin : 0;
-  const LONG top = shown.top > kMargin ? shown.top - kMargin : 0;
-  const std::wstring crop = std::to_wstring(shown.right + kMargin - left) + L"x" +
-                            std::to_wstring(shown.bottom + kMargin - top) + L"+" +
-                            std::to_wstring(left) + L"+" + std::to_wstring(top);
-  std::wstring commandLine =
-      L"/usr/bin/import -window root -crop " + crop + L" +repage \"" + file + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info = {};
-  const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
-                                      nullptr, nullptr, &startup, &info) != FALSE;
-  check(started, "ImageMagick's import starts");
-  if (started) {
-    WaitForSingleObject(info.hProcess, kStepLimitMs);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-  }
+  takePicture(shown, file);
   PostMessageW(window, WM_CLOSE, 0, 0);
   checkEndsWithZero(program, "WM_CLOSE ends the program with status 0");
   return 0;
@@ -1229,6 +1241,129 @@ int linkLabel(const Program& program, const std::wstring& unixOpened) {
   return 0;
 }
 
+// The menu commands ---------------------------------------------------------------------------
+
+// The tray's pop-up menu opened by a right press on the icon, and an item chosen with its
+// mnemonic key, as a user does.
+bool chooseFromTrayMenu(const Program& program, HWND window, const char* key) {
+  trayPress(window, WM_RBUTTONDOWN);
+  if (!waitFor([&] { return findWindow(kMenuClass, program.id(), true) != nullptr; },
+               kStepLimitMs)) {
+    return false;
+  }
+  typeKeys(key);
+  return waitFor([&] { return findWindow(kMenuClass, program.id(), true) == nullptr; },
+                 kStepLimitMs);
+}
+
+// "E&xit" from the tray's menu, the window hidden: the close writes the settings, the icon goes
+// and the program ends with 0.
+int exitItem(const std::wstring& path) {
+  forgetSettings();
+  {
+    Program program(path);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    DWORD value = 0;
+    check(!storedDword(L"Optimize", value, HKEY_LOCAL_MACHINE), "no settings before the close");
+    check(chooseFromTrayMenu(program, window, "X"),
+          "a right press opens the menu and X picks \"E&xit\"");
+    checkEndsWithZero(program, "\"E&xit\" ends the program with status 0");
+    check(waitFor([] { return !trayHoldsAnIcon(); }, kStepLimitMs), "the tray icon is removed");
+  }
+  check(storedIs(L"Optimize", 10), "the close writes \"Optimize\" as the field holds it");
+  forgetSettings();
+  return 0;
+}
+
+bool foreground(HWND window) {
+  return IsWindowVisible(window) && !IsIconic(window) && GetForegroundWindow() == window;
+}
+
+// "&Maximize" from the tray's menu shows the hidden window in front, and brings a minimised one
+// back restored. (Not tried here with a window of another program in front: under Wine a program
+// that got no input from the user does not take the focus from it.)
+int maximizeItem(const Program& program) {
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  check(chooseFromTrayMenu(program, window, "M"), "M picks \"&Maximize\" from the tray's menu");
+  check(waitFor([&] { return foreground(window); }, kStepLimitMs),
+        "the hidden window is shown in front");
+  HWND application = GetWindow(window, GW_OWNER);
+  PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  check(waitFor([&] { return IsIconic(application) && !IsWindowVisible(window); }, kStepLimitMs),
+        "the window is minimised");
+  check(chooseFromTrayMenu(program, window, "M"), "M picks \"&Maximize\" once more");
+  check(waitFor([&] { return !IsIconic(application) && foreground(window); }, kStepLimitMs),
+        "the minimised window comes back restored, in front");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  checkEndsWithZero(program, "WM_CLOSE then ends the program with status 0");
+  return 0;
+}
+
+// The question of a restart item, answered No. Return is pressed only once No is seen to be the
+// focused default, so that no fault of the program's can make the test answer Yes: that would end
+// Wine's session.
+void answerNo(const Program& program, const std::wstring& picture) {
+  HWND box = nullptr;
+  const bool opened = waitFor(
+      [&] { return (box = findWindow(L"#32770", program.id(), true)) != nullptr; }, kStepLimitMs);
+  check(opened, "a question box opens");
+  if (!opened) return;
+  std::printf("question box \"%ls\" reads \"%ls\"\n", textOf(box).c_str(), messageOf(box).c_str());
+  check(textOf(box).rfind(L"Tavorix", 0) == 0, "captioned with the application title");
+  check(messageOf(box) == L"Restart the computer now?", "it asks \"Restart the computer now?\"");
+  HWND yes = GetDlgItem(box, IDYES);
+  HWND no = GetDlgItem(box, IDNO);
+  check(yes != nullptr && no != nullptr && GetDlgItem(box, IDOK) == nullptr &&
+            GetDlgItem(box, IDCANCEL) == nullptr,
+        "its buttons are Yes and No");
+  // As the user sees it: the default button is the one drawn with the default frame.
+  const auto drawnAsDefault = [](HWND button) {
+    return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  const bool noIsDefault = no != nullptr && drawnAsDefault(no) && !drawnAsDefault(yes);
+  check(noIsDefault, "No is the default button");
+  const bool ready =
+      waitFor([&] { return GetForegroundWindow() == box && focusOf(box) == no; }, kStepLimitMs);
+  check(ready, "the box is in front with No focused");
+  if (!picture.empty()) {
+    RECT area = {};
+    GetWindowRect(box, &area);
+    takePicture(area, picture);
+  }
+  if (noIsDefault && ready) {
+    typeKeys("\r");
+  } else {
+    PostMessageW(box, WM_COMMAND, IDNO, 0);
+  }
+  check(waitFor([&] { return !IsWindow(box); }, kStepLimitMs), "Return closes the box");
+  DWORD status = 0;
+  check(!program.ended(1000, status), "the program goes on after No");
+}
+
+// Both restart items ask first, and No leaves the program as it was.
+int restartQuestion(const Program& program, const std::wstring& picture) {
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  check(chooseFromTrayMenu(program, window, "R"),
+        "R picks \"&Restart Windows\" from the tray's menu");
+  answerNo(program, picture);
+  check(!IsWindowVisible(window), "the window stays hidden");
+  check(showFromTray(window) && waitFor([&] { return foreground(window); }, kStepLimitMs),
+        "a left press on the icon shows the window in front");
+  typeAlt('P');
+  check(
+      waitFor([&] { return findWindow(kMenuClass, program.id(), true) != nullptr; }, kStepLimitMs),
+      "Alt+P opens \"&Plus\"");
+  typeKeys("R");
+  answerNo(program, L"");
+  check(IsWindowVisible(window), "the window stays shown");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  checkEndsWithZero(program, "WM_CLOSE then ends the program with status 0");
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -1239,12 +1374,14 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring which = argv[2];
   // These start the program themselves, after preparing the registry.
   if (which == L"settings" || which == L"bad-setting" || which == L"autolaunch" ||
-      which == L"user-settings" || which == L"monitor" || which == L"grouping") {
+      which == L"user-settings" || which == L"monitor" || which == L"grouping" ||
+      which == L"exit-item") {
     const int broken = which == L"settings"      ? settingsSurviveARestart(argv[1])
                        : which == L"bad-setting" ? badSetting(argv[1])
                        : which == L"autolaunch"  ? autoLaunch(argv[1])
                        : which == L"monitor"     ? monitor(argv[1])
                        : which == L"grouping"    ? grouping(argv[1])
+                       : which == L"exit-item"   ? exitItem(argv[1])
                                                  : userSettings(argv[1]);
     std::fflush(stdout);
     return broken != 0 || failures != 0 ? 1 : 0;
@@ -1263,6 +1400,10 @@ int wmain(int argc, wchar_t** argv) {
     broken = mnemonics(program);
   } else if (which == L"link-label" && argc == 4) {
     broken = linkLabel(program, argv[3]);
+  } else if (which == L"maximize-item") {
+    broken = maximizeItem(program);
+  } else if (which == L"restart-question") {
+    broken = restartQuestion(program, argc == 4 ? argv[3] : L"");
   } else if (which == L"screenshot" && argc == 4) {
     broken = screenshot(program, argv[3]);
   } else {
