@@ -287,6 +287,12 @@ E_xit|-|on|picture'
   expect_menu "$monitoring_off" "with monitoring off"
   menu_click _Enabled
   expect_menu "$monitoring_on" "with monitoring on again"
+  # A mark the handler takes away, and gives back.
+  menu_click 'Optimize regularly'
+  expect_menu "${monitoring_on/Optimize regularly|1/Optimize regularly|0}" \
+    "with Optimize regularly chosen"
+  menu_click 'Optimize regularly'
+  expect_menu "$monitoring_on" "with Optimize regularly chosen again"
 
   # A host's ContextMenu call has its reply at once; the program's pop-up opens after it.
   xdotool mousemove 400 300
