@@ -73,7 +73,9 @@ class NoTrayHost : public testing::TestWithParam<HostCase> {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
 
-  static constexpr std::chrono::milliseconds kWait = 200ms;
+  // Each step below stays 100 ms or more away from where the wait ends, or would end if a
+  // second icon started it again.
+  static constexpr std::chrono::milliseconds kWait = 600ms;
   linuxqt::LinuxWindowing windowing_;
   linuxqt::LinuxTray tray_{windowing_, kWait};
   CountingForm listener_;
@@ -87,9 +89,9 @@ TEST_P(NoTrayHost, ShowsTheIconsWindowOnceTheWaitIsOver) {
   runFor(kWait / 2);
   if (GetParam().deleteIcon) notify(platform::TrayOp::Delete, 1);
   if (GetParam().addSecondIcon) notify(platform::TrayOp::Add, 2);
-  runFor(kWait / 2 + 50ms);
+  runFor(kWait / 2 + 100ms);
   EXPECT_EQ(listener_.missing, GetParam().windowShown) << "at the end of the wait";
-  runFor(kWait * 2);
+  runFor(kWait);
   EXPECT_EQ(listener_.missing, GetParam().windowShown) << "the wait is counted once";
   // Qt's offscreen platform has warnings of its own.
   std::vector<std::string> said;
