@@ -11,6 +11,7 @@
 //     void type(const std::string& text);     // characters typed into the focused control
 //     void paste(const std::string& text);    // a paste at the end of the focused field's text
 //     void closeNextBox();                    // the next message box, once open, gets its OK
+//     void closeNextMenu();                   // the next pop-up menu, once open, is dismissed
 //   };
 #pragma once
 
@@ -218,6 +219,22 @@ TYPED_TEST_P(WindowingContract, MovingToAnotherControlLeavesAFieldAnErrorBoxDoes
   EXPECT_EQ(this->form_.amount.text(), "1");
 }
 
+TYPED_TEST_P(WindowingContract, APopUpMenuDoesNotLeaveAField) {
+  struct IgnoredChoice : platform::MenuListener {
+    void nativeItemChosen(int) override {}
+  } listener;
+  platform::MenuItemSpec restore;
+  restore.id = 1;
+  restore.caption = "&Restore";
+  this->show();
+  this->typeIntoAmount("75");
+  auto menu = this->backend_.platform().windowing().createPopupMenu({restore}, listener);
+  this->backend_.closeNextMenu();
+  menu->popup({60, 60});
+  this->backend_.settle();
+  EXPECT_EQ(this->form_.amount.text(), "75");
+}
+
 TYPED_TEST_P(WindowingContract, APasteIsCutToTheRoomTheMaximumLengthLeaves) {
   struct Case {
     const char* before;
@@ -249,6 +266,7 @@ REGISTER_TYPED_TEST_SUITE_P(WindowingContract,
                             TabPassesOverWhatCannotTakeTheFocus,
                             AltAndAMarkedLetterActsOnThatControl, AGreyedControlTakesNoMnemonic,
                             MovingToAnotherControlLeavesAFieldAnErrorBoxDoesNot,
+                            APopUpMenuDoesNotLeaveAField,
                             APasteIsCutToTheRoomTheMaximumLengthLeaves);
 
 }  // namespace contract

@@ -21,6 +21,8 @@ class FakeWindowingBackend {
   void paste(const std::string& text) { focused().userPaste(text); }
   // A fake box is answered as soon as it is open.
   void closeNextBox() {}
+  // A fake menu picks nothing unless told to: it is dismissed as soon as it is open.
+  void closeNextMenu() {}
 
  private:
   fake::FakeControl& focused() {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -100,6 +101,17 @@ class LinuxWindowingBackend {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr || !box->isVisible()) return;
       QTimer::singleShot(50, box, [box] { box->accept(); });
+      poll->deleteLater();
+      poll->stop();
+    });
+    poll->start(20);
+  }
+  void closeNextMenu() {
+    auto* poll = new QTimer(QApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+      QWidget* menu = QApplication::activePopupWidget();
+      if (menu == nullptr) return;
+      QTimer::singleShot(50, menu, [menu] { menu->close(); });
       poll->deleteLater();
       poll->stop();
     });

@@ -40,6 +40,12 @@ void CALLBACK answerBoxWhenOpen(HWND, UINT, UINT_PTR timer, DWORD) {
   if (found) KillTimer(nullptr, timer);
 }
 
+// Runs inside the menu's own loop, which it ends.
+void CALLBACK dismissMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  EndMenu();
+}
+
 }  // namespace
 
 class Win32WindowingBackend {
@@ -85,6 +91,7 @@ class Win32WindowingBackend {
     settle();
   }
   void closeNextBox() { SetTimer(nullptr, 0, 100, &answerBoxWhenOpen); }
+  void closeNextMenu() { SetTimer(nullptr, 0, 150, &dismissMenu); }
 
  private:
   static HWND focused() {
