@@ -55,9 +55,9 @@ class KeyboardForm : public toolkit::Form {
     regularly.setTabOrder(1);
     unit.setBounds({160, 10, 40, 16});
     unit.setCaption("MB");
-    show_.setBounds({8, 8, 140, 20});
-    show_.setCaption("&Show CPU usage");
-    show_.setTabOrder(1);
+    cpuShow.setBounds({8, 8, 140, 20});
+    cpuShow.setCaption("&Show CPU usage");
+    cpuShow.setTabOrder(1);
     interval.setBounds({160, 8, 50, 22});
     interval.setMaxLength(2);
     interval.setTabOrder(0);
@@ -69,7 +69,7 @@ class KeyboardForm : public toolkit::Form {
   toolkit::SpinEdit amount{*this, &upper, "Amount"};
   toolkit::CheckBox regularly{*this, &upper, "Regularly"};
   toolkit::Label unit{*this, &upper, "Unit"};
-  toolkit::CheckBox show_{*this, &lower, "Show"};
+  toolkit::CheckBox cpuShow{*this, &lower, "Show"};
   toolkit::SpinEdit interval{*this, &lower, "Interval"};
 };
 
@@ -77,12 +77,10 @@ template <typename T>
 class WindowingContract : public testing::Test {
  protected:
   WindowingContract() {
-    for (toolkit::Button* button : {&form_.hider}) {
-      button->onClick = [this](toolkit::Component& sender) { pressed_.push_back(sender.name()); };
-    }
-    for (toolkit::CheckBox* box : {&form_.regularly, &form_.show_}) {
-      box->onClick = [this](toolkit::Component& sender) { pressed_.push_back(sender.name()); };
-    }
+    const auto record = [this](toolkit::Component& sender) { pressed_.push_back(sender.name()); };
+    form_.hider.onClick = record;
+    form_.regularly.onClick = record;
+    form_.cpuShow.onClick = record;
   }
   void show() {
     form_.show();
