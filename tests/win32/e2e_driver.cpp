@@ -1328,6 +1328,8 @@ void answerNo(const Program& program, const std::wstring& picture) {
       waitFor([&] { return GetForegroundWindow() == box && focusOf(box) == no; }, kStepLimitMs);
   check(ready, "the box is in front with No focused");
   if (!picture.empty()) {
+    // A box just shown may not be painted yet.
+    Sleep(500);
     RECT area = {};
     GetWindowRect(box, &area);
     takePicture(area, picture);
