@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end checks of the Linux program, each under an X server of its own that it stops again.
 # usage: program_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
-#   CHECK: no-display | hidden-window | close-button | signals | tray | monitor | link-label
-#          | exit-item | maximize-item | restart-item | restart-refused | restart-no-bus
+#   CHECK: no-display | hidden-window | close-button | signals | tray | monitor | grouping
+#          | link-label | exit-item | maximize-item | restart-item | restart-refused | restart-no-bus
 #          | no-tray-host | exhaustion
 #          | screenshot (OUTPUT: a .png)
 #   maximize-item, restart-item and exhaustion take a picture of what they check when given
@@ -235,6 +235,17 @@ tip() { "$stand_in" tip; }
 is_tip() { [[ $(tip) == "$1" ]]; }
 available_mb() { awk '/^MemAvailable:/ {print int($2 / 1024)}' /proc/meminfo; }
 
+# The memory line whatever the figures' separator; and digits grouped by threes with one.
+grouped_memory_line() { "$stand_in" texts | grep -E '^Free Physical Memory: [0-9].* / [0-9].* Mo$'; }
+grouped() {
+  local digits=$1 separator=$2 text=""
+  while ((${#digits} > 3)); do
+    text="$separator${digits: -3}$text"
+    digits=${digits:0:${#digits}-3}
+  done
+  echo "$digits$text"
+}
+
 # The free figure against MemAvailable in the second it was taken: the figures of the last
 # second, read every 0.1 s, bracket it. Tried a few times, as other programs move it meanwhile.
 check_free_figure() {
@@ -456,6 +467,33 @@ case $check in
       sleep 0.25
     done
     kill -0 "$program_pid" || fail "the program ended"
+    ;;
+
+  grouping)
+    # The memory line under the numbers' locale of the session: both figures grouped by threes
+    # with the separator Qt gives for it, the total the MemTotal figure in MB.
+    start_x
+    start_session_services
+    total=$(awk '/^MemTotal:/ {printf "%.0f", $2 / 1024}' /proc/meminfo)
+    for numbers in "fr_FR.UTF-8 $(printf '\u202f')" "de_DE.UTF-8 ." \
+      "de_CH.UTF-8 $(printf '\u2019')" "en_US.UTF-8 ,"; do
+      read -r locale separator <<<"$numbers"
+      env -u LC_ALL LANG=C.UTF-8 LC_NUMERIC="$locale" "$program" >"$work/stdout" 2>"$work/stderr" &
+      program_pid=$!
+      started+=("$program_pid")
+      wait_for "the memory line ($locale)" grouped_memory_line
+      line=$(grouped_memory_line)
+      figures=${line#Free Physical Memory: }
+      figures=${figures% Mo}
+      free=${figures% / *}
+      [[ $free == $(grouped "${free//[^0-9]/}" "$separator") ]] ||
+        fail "$locale: the free figure reads '$free'"
+      [[ ${figures#* / } == $(grouped "$total" "$separator") ]] ||
+        fail "$locale: the total reads '${figures#* / }', MemTotal is $total MB"
+      kill "$program_pid"
+      wait "$program_pid" 2>/dev/null || true
+      unset 'started[-1]'
+    done
     ;;
 
   link-label)
