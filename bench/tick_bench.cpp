@@ -90,9 +90,11 @@ int main() {
       auto& form = application.createForm<TForm1>();
       waitForDockedIcon(display);
       // The bench calls the handlers itself; a timer firing between them would be counted.
-      for (toolkit::Timer* timer : {&form.Timer1, &form.Timer2, &form.Timer3}) {
-        timer->setEnabled(false);
-      }
+      // Timer1 stays enabled with an interval of an hour, so that the CPU tick finds it as the
+      // program does and its hold-back step changes nothing.
+      form.Timer2.setEnabled(false);
+      form.Timer3.setEnabled(false);
+      form.Timer1.setInterval(3'600'000);
       report(
           "status",
           [&form] {
@@ -104,7 +106,6 @@ int main() {
           "cpu",
           [&form] {
             form.Timer3Timer(form.Timer3);
-            form.Timer1.setEnabled(false);
             QCoreApplication::processEvents();
           },
           "/proc/stat");
