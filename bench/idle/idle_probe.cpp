@@ -1,7 +1,9 @@
 // One program at rest, measured from outside: the time from its start to its icon docked in the
 // tray host, then the processor time it takes over a stretch of seconds and its memory after it.
-//   idle_probe LABEL WINDOW-CLASS SECONDS PROGRAM [ARGS...]
-// Needs a display with an XEmbed tray host. Prints
+//   idle_probe [--then COMMAND] LABEL WINDOW-CLASS SECONDS PROGRAM [ARGS...]
+// With --then, COMMAND runs once the icon has docked and must end with status 0 before the
+// stretch begins (it brings the program into the state to measure). Needs a display with an
+// XEmbed tray host. Prints
 //   idle program=LABEL start_to_icon_ms=... cpu_pct=... rss_kib=... pss_kib=...
 // and ends the program with SIGTERM.
 #include <signal.h>
@@ -72,11 +74,30 @@ long rollupKib(pid_t pid, const std::string& name) {
   throw std::runtime_error("no " + name + " in the program's memory map");
 }
 
+// Runs a command with no arguments to its end; throws unless it ends with status 0.
+void runToSuccess(char* command) {
+  char* argv[] = {command, nullptr};
+  pid_t pid = 0;
+  int status = 0;
+  if (posix_spawn(&pid, command, nullptr, nullptr, argv, environ) != 0 ||
+      waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(std::string(command) + " failed");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  char* then = nullptr;
+  if (argc > 2 && std::strcmp(argv[1], "--then") == 0) {
+    then = argv[2];
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 5) {
-    std::fprintf(stderr, "usage: idle_probe LABEL WINDOW-CLASS SECONDS PROGRAM [ARGS...]\n");
+    std::fprintf(
+        stderr,
+        "usage: idle_probe [--then COMMAND] LABEL WINDOW-CLASS SECONDS PROGRAM [ARGS...]\n");
     return 2;
   }
   const std::string label = argv[1];
@@ -95,11 +116,13 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const auto docked = Clock::now();
+    if (then != nullptr) runToSuccess(then);
+    const auto measured = Clock::now();
 
     const auto usedBefore = processorTime(program.pid());
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const auto used = processorTime(program.pid()) - usedBefore;
-    const auto elapsed = Clock::now() - docked;
+    const auto elapsed = Clock::now() - measured;
     if (!program.running()) throw std::runtime_error("the program ended while at rest");
 
     std::printf("idle program=%s start_to_icon_ms=%.1f cpu_pct=%.3f rss_kib=%ld pss_kib=%ld\n",

@@ -63,6 +63,10 @@ Form* Application::formOf(const platform::FormPeer* peer) const {
   return nullptr;
 }
 
+bool Application::anyFormVisible() const {
+  return std::ranges::any_of(liveForms_, [](const Form* form) { return form->visible(); });
+}
+
 void Application::run() {
   if (mainForm_ != nullptr && showMainForm_) mainForm_->show();
   // A close during start-up has already ended the loop before it began.

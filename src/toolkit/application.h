@@ -46,6 +46,8 @@ class Application {
   Form* mainForm() { return mainForm_; }
   // The live form whose window this is, or null.
   Form* formOf(const platform::FormPeer* peer) const;
+  // Whether any live form is visible.
+  bool anyFormVisible() const;
 
   // The pointer among the application's controls.
   PointerTracker& pointer() { return *pointer_; }

@@ -46,6 +46,11 @@ Control* PointerTracker::controlAt(platform::Point screen) {
   return label != nullptr ? label : container;
 }
 
+Control* PointerTracker::controlUnderPointer() {
+  if (!application_.anyFormVisible()) return nullptr;
+  return controlAt(application_.platform().windowing().cursorPos());
+}
+
 void PointerTracker::capture(Control& control) {
   if (captured_ == &control) return;
   if (captured_ != nullptr && captured_->peer() != nullptr) {
@@ -62,7 +67,7 @@ void PointerTracker::releaseCapture(Control& control) {
 }
 
 void PointerTracker::idle() {
-  Control* under = controlAt(application_.platform().windowing().cursorPos());
+  Control* under = controlUnderPointer();
   if (captured_ != nullptr && under != captured_) under = nullptr;
   if (under == under_) return;
   Control* left = under_;

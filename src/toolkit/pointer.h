@@ -22,6 +22,10 @@ class PointerTracker {
   // visible label at the point, disabled ones included. Null where the form's own background,
   // another application's window or no window lies under the point.
   Control* controlAt(platform::Point screen);
+  // The control under the pointer, as controlAt finds it. While no form is visible nothing of ours
+  // can be there, and neither the pointer's place nor the window under it is asked for: a timer
+  // that looks ten times a second costs next to nothing while the program sits in the tray.
+  Control* controlUnderPointer();
 
   // While a control holds the capture, only it gets enter and leave.
   void capture(Control& control);

@@ -288,6 +288,21 @@ TEST_F(LabelURLTest, TicksWhileThePointerIsElsewhereRepaintNothing) {
   EXPECT_TRUE(TLabelURL::HoverTimer()->enabled()) << "no reaction stops it";
 }
 
+TEST_F(LabelURLTest, WithTheWindowHiddenTicksRestTheLinkWithoutAskingWhereThePointerIs) {
+  moveOnto(form.first);
+  ASSERT_EQ(colourOf(form.first), kRed);
+  // Hidden from the tray with the pointer still on the label's place.
+  form.hide();
+  const int queries = machine.windows.windowAtQueries;
+  machine.advance(1000);
+  EXPECT_EQ(colourOf(form.first), kBlue);
+  EXPECT_EQ(machine.windows.windowAtQueries, queries) << "ten ticks and their idle time";
+  EXPECT_TRUE(TLabelURL::HoverTimer()->enabled());
+  form.show();
+  machine.eventLoop.idle();
+  EXPECT_EQ(colourOf(form.first), kRed) << "shown again under the pointer";
+}
+
 TEST_F(LabelURLTest, WhileAnotherApplicationIsActiveOnlyTheRestingColourShows) {
   machine.windows.active = false;
   form.first.setFont({});

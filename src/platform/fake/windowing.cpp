@@ -205,6 +205,7 @@ bool inside(const platform::Rect& box, platform::Point at) {
 }  // namespace
 
 platform::WindowAtPoint FakeWindowing::windowAt(platform::Point screen) {
+  ++windowAtQueries;
   if (inside(otherWindow, screen)) {
     return {platform::WindowAtPoint::Owner::OtherApplication, nullptr, {}};
   }

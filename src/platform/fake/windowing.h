@@ -162,6 +162,8 @@ class FakeWindowing : public platform::Windowing {
   int hintHidePause = 0;
   int beeps = 0;
   platform::Point cursor;
+  // How often windowAt was asked.
+  int windowAtQueries = 0;
   // Whether a window of ours is the active one.
   bool active = true;
   // Another program's window over this part of the screen (empty: none).

@@ -99,9 +99,7 @@ void TLabelURL::ShowDefautColor() {
 }
 
 void TLabelURL::HoverTimerTick(toolkit::Component&) {
-  toolkit::Application& application = owner().application();
-  const platform::Point pointer = application.platform().windowing().cursorPos();
-  if (application.pointer().controlAt(pointer) != this) ShowDefautColor();
+  if (owner().application().pointer().controlUnderPointer() != this) ShowDefautColor();
 }
 
 int TLabelURL::ShowCommandValue(TShowCommand command) {
