@@ -13,52 +13,18 @@ output=${3:-}
 caption='CorvaneSoft - Tavorix 1.0'
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d /tmp/tavorix-desktops.XXXXXX)
+source "$(dirname "$0")/e2e_common.sh"
+begin_e2e tavorix-desktops
 chmod 755 "$work"
-started=()
-cleanup() {
-  local pid
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    pid=${started[i]}
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# No bus of the machine.
+export NO_AT_BRIDGE=1 DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
+mkdir -m 700 "$work/config"
+unset DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE XDG_CURRENT_DESKTOP SESSION_MANAGER
 
-fail() {
-  echo "FAIL ($check): $*" >&2
-  [[ -s $work/stderr ]] && sed 's/^/  program: /' "$work/stderr" >&2
-  exit 1
-}
-
-# The program's settings go to a folder of the test, never to the user's; no bus of the machine.
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run NO_AT_BRIDGE=1
-export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
-mkdir -m 700 "$work/run" "$work/config"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE
-unset XDG_CURRENT_DESKTOP SESSION_MANAGER
-
-# Polls a command for up to 15 s.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + 15))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
-
-start_x() {
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$work/display" 2>/dev/null &
-  started+=($!)
-  wait_for "Xvfb" test -s "$work/display"
-  export DISPLAY=":$(cat "$work/display")"
-  openbox --sm-disable >/dev/null 2>&1 &
-  started+=($!)
-  wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
+# An X display with a window manager.
+start_x_desktop() {
+  start_x
+  start_window_manager
 }
 
 # A session bus of the check's own, as the user given (or the caller) runs it.
@@ -134,20 +100,6 @@ menu_click() {
   bus call "$item" "$menu_path" com.canonical.dbusmenu Event isvu "$(menu_id "$1")" clicked s "" 0
 }
 
-start_program() {
-  "$@" >"$work/stdout" 2>"$work/stderr" &
-  program_pid=$!
-  started+=("$program_pid")
-}
-
-expect_exit() {
-  local expected=$1 why=$2
-  wait_for "the program to end ($why)" bash -c "! kill -0 $program_pid"
-  local status=0
-  wait "$program_pid" || status=$?
-  ((status == expected)) || fail "$why: exit status $status, expected $expected"
-}
-
 # xdotool search, run again when a window that goes while it looks (a tool tip) breaks it off.
 search_windows() {
   local found i
@@ -158,9 +110,6 @@ search_windows() {
 }
 
 main_window() { search_windows --name "^${caption}\$" | head -n1; }
-map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }
-is_mapped() { [[ $(map_state "$1") == IsViewable ]]; }
-is_unmapped() { [[ $(map_state "$1") == IsUnMapped ]]; }
 
 # XFCE's panel with its tray plugin alone, on the check's bus.
 start_panel() {
@@ -237,7 +186,7 @@ check_left_clicks() {
 }
 
 xfce_status_notifier() {
-  start_x
+  start_x_desktop
   start_bus
   start_panel
   empty_plugin=$(plugin_picture)
@@ -318,7 +267,7 @@ E_xit|-|on|picture'
 }
 
 xfce_xembed() {
-  start_x
+  start_x_desktop
   start_bus
   start_panel
   empty_plugin=$(plugin_picture)
@@ -380,7 +329,7 @@ icon_docked() {
 # Started before the panel, with no tray host on the bus yet: Qt takes XEmbed, the icon docks
 # when the panel comes, and the menu is the program's own pop-up.
 xfce_late_panel() {
-  start_x
+  start_x_desktop
   start_bus
   start_program "$program"
   wait_for "the main window" main_window
@@ -482,7 +431,7 @@ program_on_bus() { bus list --no-pager --no-legend | awk '$3 == "tavorix"' | gre
 # A Wayland session whose compositor Qt cannot use (here: none at the address given): the program
 # comes up on X11 instead.
 wayland_unavailable() {
-  start_x
+  start_x_desktop
   DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus WAYLAND_DISPLAY=wayland-absent \
     start_program "$program"
   wait_for "the main window on X11" main_window
@@ -516,7 +465,7 @@ wayland_late_host() {
 
 wayland() {
   # First a session on X11 stores a place the Wayland session is to keep.
-  start_x
+  start_x_desktop
   DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus start_program "$program"
   wait_for "the main window on X11" main_window
   # Moved again until the program's own placing at start is over and the move stays.

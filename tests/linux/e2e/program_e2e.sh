@@ -19,66 +19,13 @@ stand_in=$(dirname "$close_window")/session_stand_in
 logind_stand_in=$(dirname "$close_window")/logind_stand_in
 system_bus_config=$(dirname "$0")/system_bus.conf
 
-work=$(mktemp -d /tmp/tavorix-e2e.XXXXXX)
-started=()
-cleanup() {
-  local pid
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    pid=${started[i]}
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($check): $*" >&2
-  [[ -s $work/stderr ]] && sed 's/^/  program: /' "$work/stderr" >&2
-  exit 1
-}
-
-# The program's settings go to a folder of the test, never to the user's.
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$work/run"
-# The system bus is the test's own too, served only by the checks that start it: nothing of a
+source "$(dirname "$0")/e2e_common.sh"
+begin_e2e tavorix-e2e
+# The system bus is the test's own, served only by the checks that start it: nothing of a
 # check reaches the machine's.
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 # No session bus: the machine's is not the test's, and the tray takes the XEmbed path.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
-
-# Polls a command for up to 15 s.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + 15))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
-
-start_x() {
-  # Xvfb picks a free display itself and writes its number.
-  # -noreset: a server that resets when its last client leaves refuses the next one meanwhile.
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$work/display" 2>/dev/null &
-  started+=($!)
-  wait_for "Xvfb" test -s "$work/display"
-  export DISPLAY=":$(cat "$work/display")"
-}
-
-start_window_manager() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  started+=($!)
-  wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
-}
-
-start_tray_host() {
-  trayer --edge top --align left --widthtype request --height 24 --SetDockType true >/dev/null 2>&1 &
-  started+=($!)
-  wait_for "trayer" xdotool search --classname '^panel$'
-}
 
 # A session bus of the test's own, with the stand-in's tray watcher and accessibility bus on it;
 # with "no-watcher", the accessibility bus alone, so that the tray icon is the X11 one.
@@ -115,45 +62,12 @@ stop_logind() {
 }
 logind_calls() { cat "$work/logind" 2>/dev/null || true; }
 
-start_program() {
-  "$program" >"$work/stdout" 2>"$work/stderr" &
-  program_pid=$!
-  started+=("$program_pid")
-}
-
 main_window() { xdotool search --name "^${caption}\$" | head -n1; }
-
-map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }
-
-is_mapped() { [[ $(map_state "$1") == IsViewable ]]; }
-is_unmapped() { [[ $(map_state "$1") == IsUnMapped ]]; }
 
 find_window() {
   wait_for "the main window" main_window
   window=$(main_window)
   [[ -n $window ]] || fail "no window named '$caption'"
-}
-
-# Waits for the program to end and checks its status.
-expect_exit() {
-  local expected=$1 why=$2
-  wait_for "the program to end ($why)" bash -c "! kill -0 $program_pid"
-  local status=0
-  wait "$program_pid" || status=$?
-  ((status == expected)) || fail "$why: exit status $status, expected $expected"
-}
-
-# The tray icon: the program's window docked inside the tray host.
-tray_icon() {
-  local host
-  host=$(xdotool search --classname '^panel$' | head -n1)
-  [[ -n $host ]] && xwininfo -id "$host" -tree | awk '/"tavorix"/ {print $1; exit}' | grep .
-}
-
-click_icon() {
-  local icon=$1 button=$2
-  eval "$(xdotool getwindowgeometry --shell "$icon")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$button"
 }
 
 # The menu: a shown window that no window manager frames, with its corner at the mouse (a tip

@@ -10,66 +10,26 @@ close_window=$2
 check=$3
 caption='CorvaneSoft - Tavorix 1.0'
 
-work=$(mktemp -d /tmp/tavorix-settings.XXXXXX)
-started=()
-cleanup() {
-  local pid
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    pid=${started[i]}
-    kill "$pid" 2>/dev/null || true
-    # A program held in a modal box at its start may not answer the signal.
-    timeout 3 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($check): $*" >&2
-  [[ -s $work/stderr ]] && sed 's/^/  program: /' "$work/stderr" >&2
-  exit 1
-}
-
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$work/run"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+source "$(dirname "$0")/e2e_common.sh"
+begin_e2e tavorix-settings
+# A program held in a modal box at its start may not answer the signal.
+stop_grace=3
 settings_folder=$XDG_CONFIG_HOME/tavorix
 
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + 15))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
-
 start_desktop() {
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$work/display" 2>/dev/null &
-  started+=($!)
-  wait_for "Xvfb" test -s "$work/display"
-  export DISPLAY=":$(cat "$work/display")"
-  openbox --sm-disable >/dev/null 2>&1 &
-  started+=($!)
-  wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
-  trayer --edge top --align left --widthtype request --height 24 --SetDockType true >/dev/null 2>&1 &
-  started+=($!)
-  wait_for "trayer" xdotool search --classname '^panel$'
+  start_x
+  start_window_manager
+  start_tray_host
 }
 
 # Starts the program, as the user given or as the caller.
-start_program() {
-  local as=${1:-}
+start_program_as() {
+  local as=$1
   if [[ -n $as ]]; then
-    setpriv --reuid="$as" --regid="$(id -g "$as")" --clear-groups "$program" \
-      >"$work/stdout" 2>"$work/stderr" &
+    start_program setpriv --reuid="$as" --regid="$(id -g "$as")" --clear-groups "$program"
   else
-    "$program" >"$work/stdout" 2>"$work/stderr" &
+    start_program
   fi
-  program_pid=$!
-  started+=("$program_pid")
 }
 
 # The top-left corner of a window's own area on the screen.
@@ -77,27 +37,13 @@ place() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute u
 
 main_window() { xdotool search --name "^${caption}\$" | head -n1; }
 
-map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }
-is_mapped() { [[ $(map_state "$1") == IsViewable ]]; }
-
 find_window() {
   wait_for "the main window" main_window
   window=$(main_window)
 }
 
-tray_icon() {
-  local host
-  host=$(xdotool search --classname '^panel$' | head -n1)
-  [[ -n $host ]] && xwininfo -id "$host" -tree | awk '/"tavorix"/ {print $1; exit}' | grep .
-}
-
 click_at() {
   xdotool mousemove "$1" "$2" click 1
-}
-
-click_icon() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 }
 
 # Shows the window with a left click on the tray icon.
@@ -142,14 +88,6 @@ answer_error_box() {
   echo "error box \"$(xdotool getwindowname "$box")\" ($1)"
   xdotool windowactivate --sync "$box" key Return 2>/dev/null
   wait_for "the error box to close" bash -c "! xwininfo -id $box | grep -q IsViewable"
-}
-
-expect_exit() {
-  local expected=$1 why=$2
-  wait_for "the program to end ($why)" bash -c "! kill -0 $program_pid"
-  local status=0
-  wait "$program_pid" || status=$?
-  ((status == expected)) || fail "$why: exit status $status, expected $expected"
 }
 
 close_program() {
@@ -303,7 +241,7 @@ case $check in
       chmod 444 "$file"
       user=
     fi
-    start_program "$user"
+    start_program_as "$user"
     find_window
     wait_for "the tray icon" tray_icon
     ! error_box || fail "an error box at the start"
