@@ -2,6 +2,8 @@
 //   logind_stand_in RECORD grant   CanReboot answers "yes", Reboot is granted
 //   logind_stand_in RECORD no      CanReboot answers "no"
 //   logind_stand_in RECORD deny    CanReboot answers "yes", Reboot answers an access error
+//   logind_stand_in RECORD hold    CanReboot answers "yes", Reboot is left unanswered, as while
+//                                  the user is asked for a password
 // Each call is appended to RECORD as one line ("CanReboot", "Reboot true interactive"); runs
 // until killed. DBUS_SYSTEM_BUS_ADDRESS names the bus: without it, or naming the machine's bus
 // under /run/dbus, the stand-in does not start.
@@ -47,6 +49,11 @@ class Manager : public QDBusVirtualObject {
            (message.arguments()[0].toBool() ? QStringLiteral("true") : QStringLiteral("false")) +
            (message.isInteractiveAuthorizationAllowed() ? QStringLiteral(" interactive")
                                                         : QString()));
+      if (mode_ == QLatin1String("hold")) {
+        // Answered by no one: the bus tells the caller once the stand-in has gone.
+        message.setDelayedReply(true);
+        return true;
+      }
       reply = mode_ == QLatin1String("deny")
                   ? message.createErrorReply(
                         QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), kRefusal)
@@ -72,9 +79,10 @@ class Manager : public QDBusVirtualObject {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() != 3 || (args[2] != QLatin1String("grant") && args[2] != QLatin1String("no") &&
-                           args[2] != QLatin1String("deny"))) {
-    std::fprintf(stderr, "usage: logind_stand_in RECORD grant | no | deny\n");
+  const QStringList modes = {QStringLiteral("grant"), QStringLiteral("no"), QStringLiteral("deny"),
+                             QStringLiteral("hold")};
+  if (args.size() != 3 || !modes.contains(args[2])) {
+    std::fprintf(stderr, "usage: logind_stand_in RECORD grant | no | deny | hold\n");
     return 2;
   }
   // The machine's own system bus is never served, whatever the environment says.

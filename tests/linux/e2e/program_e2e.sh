@@ -2,7 +2,8 @@
 # End-to-end checks of the Linux program, each under an X server of its own that it stops again.
 # usage: program_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
 #   CHECK: no-display | hidden-window | close-button | signals | tray | monitor | grouping
-#          | link-label | exit-item | maximize-item | restart-item | restart-refused | restart-no-bus
+#          | link-label | exit-item | maximize-item | restart-item | restart-refused
+#          | restart-pending | restart-no-bus
 #          | no-tray-host | exhaustion
 #          | screenshot (OUTPUT: a .png)
 #   maximize-item, restart-item and exhaustion take a picture of what they check when given
@@ -558,6 +559,35 @@ case $check in
     wait_for "the error box of a missing logind" \
       shows_text_beginning "cannot restart: logind does not answer ("
     kill -0 "$program_pid" || fail "the program ended after a refusal"
+    ;;
+
+  restart-pending)
+    # logind leaves the Reboot unanswered for longer than a call's usual time-out (25 s), as while
+    # the user takes their time over a password prompt.
+    start_x
+    start_window_manager
+    start_tray_host
+    start_session_services no-watcher
+    start_system_bus
+    start_logind hold
+    start_program
+    find_window
+    wait_for "the tray icon" tray_icon
+    icon=$(tray_icon)
+    choose_from_menu r
+    wait_for_box "the question box"
+    xdotool key alt+y
+    wait_for "the restart asked of logind" grep -q '^Reboot' "$work/logind"
+    # The program goes on meanwhile: its menu opens and shows the window.
+    choose_from_menu m
+    wait_for "the window shown by \"&Maximize\"" is_restored
+    sleep 28
+    box_gone ||
+      fail "a box came while logind was still asking: $("$stand_in" texts | grep '^cannot' || true)"
+    # The answer, when it comes, is the bus's: logind went without replying.
+    stop_logind
+    wait_for "the error box once logind has gone" shows_text_beginning "cannot restart: "
+    kill -0 "$program_pid" || fail "the program ended"
     ;;
 
   restart-no-bus)
