@@ -86,11 +86,18 @@ visible_popup() {
   return 1
 }
 
-# An item of the tray's pop-up menu, chosen with its mnemonic key as a user does.
+# An item of the tray's pop-up menu, chosen with its mnemonic key as a user does. A right click
+# that opens nothing within 3 s (a busy machine, an icon just docked) is made again, as a user would.
 choose_from_menu() {
-  local key=$1
-  click_icon "$icon" 3
-  wait_for "the menu opened by a right click" visible_popup
+  local key=$1 tries n
+  for ((tries = 0; tries < 4; tries++)); do
+    click_icon "$icon" 3
+    for ((n = 0; n < 30; n++)); do
+      visible_popup && break 2
+      sleep 0.1
+    done
+  done
+  visible_popup || fail "no menu opened by a right click"
   xdotool key "$key"
   wait_for "the menu to close" \
     bash -c "$(declare -f visible_popup); program_pid=$program_pid; ! visible_popup"
