@@ -11,7 +11,7 @@ namespace toolkit {
 class Icon {
  public:
   Icon() = default;
-  // Replaces the previous image.
+  // Replaces the previous image; a different one gets a handle other than the previous one's.
   void assign(const platform::Image& image);
   const platform::Image& image() const { return image_; }
   bool empty() const { return image_.pixels.empty(); }

@@ -1,6 +1,8 @@
 // What every backend's notification area answers as the shell does. A traits type T gives the
-// backend's windowing and tray, with no icon added yet:
-//   struct T { platform::Windowing& windowing(); platform::Tray& tray(); };
+// backend's windowing and tray, with no icon added yet, and what of the tray's requests reaches
+// the system:
+//   struct T { platform::Windowing& windowing(); platform::Tray& tray();
+//              platform::common::TrayChangeFilter& changes(); };
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +10,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/common/tray_changes.h"
 #include "platform/tray.h"
 #include "platform/windowing.h"
 
@@ -115,8 +119,66 @@ TYPED_TEST_P(TrayContract, AWindowThatIsGoneGetsNoIcon) {
   EXPECT_FALSE(this->notify(platform::TrayOp::Add, orphan));
 }
 
+// The status tick sets the icon and tip every second; the system is asked only for what changed,
+// and is always asked to add, remove, or change an icon it may not hold.
+TYPED_TEST_P(TrayContract, OnlyWhatChangesReachesTheSystem) {
+  using platform::TrayOp;
+  struct Passed {
+    TrayOp op;
+    std::uint32_t parts;
+    bool operator==(const Passed&) const = default;
+  };
+  std::vector<Passed> passed;
+  this->backend_.changes().onSent = [&passed](TrayOp op, const platform::TrayIconRecord& sent) {
+    passed.push_back({op, sent.uFlags});
+  };
+  platform::Image other{16, 16, std::vector<std::uint32_t>(256, 0xFFFF0000)};
+  std::unique_ptr<platform::IconPeer> otherIcon = this->backend_.windowing().createIcon(other);
+  platform::TrayIconRecord newIcon = this->record(1);
+  newIcon.hIcon = otherIcon->handle();
+  platform::TrayIconRecord newMessage = this->record(1);
+  newMessage.uCallbackMessage = 0x0465;
+  constexpr std::uint32_t kAll =
+      platform::kTrayFlagMessage | platform::kTrayFlagIcon | platform::kTrayFlagTip;
+  constexpr std::uint32_t kNothing = 0;
+  struct Step {
+    const char* what;
+    TrayOp op;
+    platform::TrayIconRecord request;
+    bool accepted;
+    std::uint32_t parts;  // what of an accepted request reaches the system; nothing for none
+  };
+  const Step steps[] = {
+      {"a change of an icon never added", TrayOp::Modify, this->record(1), false, kAll},
+      {"the add", TrayOp::Add, this->record(1), true, kAll},
+      {"the same again", TrayOp::Modify, this->record(1), true, kNothing},
+      {"a new tip", TrayOp::Modify, this->record(1, "Tavorix 12 Mo"), true, platform::kTrayFlagTip},
+      {"that tip again", TrayOp::Modify, this->record(1, "Tavorix 12 Mo"), true, kNothing},
+      {"the first tip back", TrayOp::Modify, this->record(1), true, platform::kTrayFlagTip},
+      {"a new icon", TrayOp::Modify, newIcon, true, platform::kTrayFlagIcon},
+      {"a new message", TrayOp::Modify, newMessage, true,
+       platform::kTrayFlagMessage | platform::kTrayFlagIcon},
+      {"the removal", TrayOp::Delete, this->record(1), true, kAll},
+      {"the same change once removed", TrayOp::Modify, this->record(1), false, kAll},
+      {"the add again", TrayOp::Add, this->record(1), true, kAll},
+      {"the same after the new add", TrayOp::Modify, this->record(1), true, kNothing},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    passed.clear();
+    EXPECT_EQ(this->notify(step.op, step.request), step.accepted);
+    // A backend may refuse before the system, as the system would.
+    if (!step.accepted) continue;
+    const std::vector<Passed> expected =
+        step.parts == kNothing ? std::vector<Passed>{} : std::vector<Passed>{{step.op, step.parts}};
+    EXPECT_EQ(passed, expected);
+  }
+  this->backend_.changes().onSent = nullptr;
+}
+
 REGISTER_TYPED_TEST_SUITE_P(TrayContract, AnIconIsAddedChangedAndRemovedOnce,
                             IconsAreKeyedOnWindowAndId, AChangeNeedNotRepeatWhatItLeavesAlone,
-                            ATipWithoutItsTerminatingZeroIsRefused, AWindowThatIsGoneGetsNoIcon);
+                            ATipWithoutItsTerminatingZeroIsRefused, AWindowThatIsGoneGetsNoIcon,
+                            OnlyWhatChangesReachesTheSystem);
 
 }  // namespace contract

@@ -8,6 +8,7 @@ namespace contract {
 struct FakeTrayBackend {
   platform::Windowing& windowing() { return fake.windowing(); }
   platform::Tray& tray() { return fake.tray(); }
+  platform::common::TrayChangeFilter& changes() { return fake.trayArea.changes(); }
   fake::FakePlatform fake;
 };
 

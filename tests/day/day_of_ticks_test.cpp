@@ -76,6 +76,7 @@ class DayOfTicks : public ProgramFixture {
     fake.reg.performanceQuerySizes = {};
     fake.reg.reads = {};
     fake.trayArea.calls = {};
+    fake.trayArea.passedOn = {};
     fake.windows.messageBoxes = {};
   }
 

@@ -11,6 +11,7 @@ struct LinuxTrayBackend {
   LinuxTrayBackend() { qtApplication(); }
   platform::Windowing& windowing() { return windowing_; }
   platform::Tray& tray() { return tray_; }
+  platform::common::TrayChangeFilter& changes() { return tray_.changes(); }
   linuxqt::LinuxWindowing windowing_;
   linuxqt::LinuxTray tray_{windowing_};
 };

@@ -6,7 +6,8 @@
 namespace fake {
 
 FakeTray::FakeTray(const FakeWindowing& windows)
-    : table_([&windows](platform::NativeHandle window) { return windows.isWindow(window); },
+    : windows_(windows),
+      table_([&windows](platform::NativeHandle window) { return windows.isWindow(window); },
              [&windows](platform::NativeHandle icon) { return windows.isIcon(icon); }) {}
 
 FakeTray::~FakeTray() {
@@ -15,14 +16,26 @@ FakeTray::~FakeTray() {
 
 bool FakeTray::notify(platform::TrayOp op, const platform::TrayIconRecord& record) {
   calls.push_back({op, record});
-  if (refuse) return false;
-  return table_.notify(op, record);
+  // A change that changes nothing still needs a window the shell would post its clicks to.
+  if (!platform::common::trayRequestIsWellFormed(op, record, windows_.isWindow(record.hWnd))) {
+    return false;
+  }
+  return changes_.pass(op, record,
+                       [this](platform::TrayOp passed, const platform::TrayIconRecord& sent) {
+                         passedOn.push_back({passed, sent});
+                         return !refuse && table_.notify(passed, sent);
+                       });
+}
+
+void FakeTray::restartShell() {
+  table_.clear();
+  changes_.forgetAll();
 }
 
 const platform::TrayIconRecord& FakeTray::shown() const {
   if (table_.icons().size() != 1) {
-    throw std::logic_error("the notification area holds " +
-                           std::to_string(table_.icons().size()) + " icons, not one");
+    throw std::logic_error("the notification area holds " + std::to_string(table_.icons().size()) +
+                           " icons, not one");
   }
   return table_.icons().begin()->second;
 }

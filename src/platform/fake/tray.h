@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/common/tray_changes.h"
 #include "platform/common/tray_icons.h"
 #include "platform/fake/windowing.h"
 #include "platform/tray.h"
@@ -32,21 +33,25 @@ class FakeTray : public platform::Tray {
   const platform::TrayIconRecord& shown() const;
   const platform::common::TrayIconTable& table() const { return table_; }
   // The shell restarted: its new notification area holds no icon.
-  void restartShell() { table_.clear(); }
+  void restartShell();
+  platform::common::TrayChangeFilter& changes() { return changes_; }
 
   // The menu the host draws, while it lives; the host chooses its items with choose().
   FakeMenu& iconMenu();
   bool hasIconMenu() const { return iconMenu_ != nullptr; }
 
-  std::vector<Call> calls;
-  bool refuse = false;      // the shell refuses every request
-  bool drawsMenus = false;  // a host that draws icon menus, as StatusNotifierItem hosts do
+  std::vector<Call> calls;     // the program's requests
+  std::vector<Call> passedOn;  // what of them reached the notification area
+  bool refuse = false;         // the shell refuses every request
+  bool drawsMenus = false;     // a host that draws icon menus, as StatusNotifierItem hosts do
   platform::NativeHandle iconMenuWindow = nullptr;
   std::uint32_t iconMenuId = 0;
 
  private:
   friend struct FakeMenu;
+  const FakeWindowing& windows_;
   platform::common::TrayIconTable table_;
+  platform::common::TrayChangeFilter changes_;
   FakeMenu* iconMenu_ = nullptr;
 };
 

@@ -93,14 +93,18 @@ bool LinuxTray::notify(platform::TrayOp op, const platform::TrayIconRecord& reco
   if (!table_.notify(op, record)) return false;
   const Key key{record.hWnd, record.uID};
   const platform::TrayIconRecord* shown = table_.find(key);
-  if (shown == nullptr) {
-    icons_.erase(key);
-    return true;
-  }
   if (auto icon = icons_.find(key); icon != icons_.end()) {
-    show(*shown, *icon->second);
-    return true;
+    return changes_.pass(op, record,
+                         [&](platform::TrayOp passed, const platform::TrayIconRecord& sent) {
+                           if (passed == platform::TrayOp::Delete) {
+                             icons_.erase(icon);
+                           } else {
+                             show(*shown, *icon->second, sent.uFlags);
+                           }
+                           return true;
+                         });
   }
+  if (shown == nullptr) return true;
   if (canMakeIcons()) makeIcon(key, *shown);
   // Counted from the first icon, which the program adds as it starts.
   if (!hostWaitStarted_) {
@@ -137,7 +141,11 @@ void LinuxTray::makeIcon(Key key, const platform::TrayIconRecord& shown) {
   hostDrawsMenus();
   Icon& icon = icons_[key];
   icon.reset(new QSystemTrayIcon);
-  show(shown, *icon);
+  changes_.pass(platform::TrayOp::Add, shown,
+                [&](platform::TrayOp, const platform::TrayIconRecord& sent) {
+                  show(sent, *icon, sent.uFlags);
+                  return true;
+                });
   // Before the icon shows: the host reads the menu's place when the icon registers.
   if (auto menu = menus_.find(key); menu != menus_.end() && menu->second) {
     icon->setContextMenu(menu->second);
@@ -148,14 +156,15 @@ void LinuxTray::makeIcon(Key key, const platform::TrayIconRecord& shown) {
   icon->show();
 }
 
-void LinuxTray::show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon) {
-  // Qt repaints the docked icon on every set, the same image or not, and the status tick sets
-  // both every second: only a change is passed on. Each new image has a key of its own.
-  const QIcon* image = windowing_.icon(shown.hIcon);
-  if (image != nullptr && image->cacheKey() != icon.icon().cacheKey()) icon.setIcon(*image);
-  const std::size_t length = strnlen(shown.szTip, sizeof shown.szTip);
-  const QString tip = QString::fromUtf8(shown.szTip, static_cast<qsizetype>(length));
-  if (tip != icon.toolTip()) icon.setToolTip(tip);
+void LinuxTray::show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon,
+                     std::uint32_t parts) {
+  if ((parts & platform::kTrayFlagIcon) != 0) {
+    if (const QIcon* image = windowing_.icon(shown.hIcon)) icon.setIcon(*image);
+  }
+  if ((parts & platform::kTrayFlagTip) != 0) {
+    const std::size_t length = strnlen(shown.szTip, sizeof shown.szTip);
+    icon.setToolTip(QString::fromUtf8(shown.szTip, static_cast<qsizetype>(length)));
+  }
 }
 
 void LinuxTray::activated(Key key, QSystemTrayIcon::ActivationReason reason) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/common/tray_changes.h"
 #include "platform/common/tray_icons.h"
 #include "platform/linux/status_notifier.h"
 #include "platform/tray.h"
@@ -35,6 +36,8 @@ class LinuxTray : public platform::Tray {
   using Key = platform::common::TrayIconTable::Key;
   // The icon menu's peer tells when it goes.
   void forgetMenu(Key key);
+  // What reaches Qt's icons, and what they were last given.
+  platform::common::TrayChangeFilter& changes() { return changes_; }
 
  private:
   // An icon may go while its own click is being delivered (Exit chosen from its menu).
@@ -47,14 +50,16 @@ class LinuxTray : public platform::Tray {
   bool canMakeIcons();
   void makeIcon(Key key, const platform::TrayIconRecord& shown);
   void makeWaitingIcons();
-  // Shows the icon as the table holds it.
-  void show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon);
+  // Shows these parts of the icon as the table holds it.
+  void show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon, std::uint32_t parts);
   void activated(Key key, QSystemTrayIcon::ActivationReason reason);
   // Once the wait is over: without a notification area, says so and has the windows shown.
   void checkHost();
 
   LinuxWindowing& windowing_;
   platform::common::TrayIconTable table_;
+  // Qt repaints the docked icon on every set, the same image or not.
+  platform::common::TrayChangeFilter changes_;
   std::map<Key, Icon> icons_;
   std::map<Key, QPointer<QMenu>> menus_;  // the menus the host draws, by icon
   std::optional<bool> hostDrawsMenus_;

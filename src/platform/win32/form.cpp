@@ -157,6 +157,7 @@ LRESULT Win32Form::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (routeToChild(message, wParam, lParam, routed)) return routed;
   if (menuPicture(message, lParam)) return TRUE;
   if (message == windowing_.taskbarCreatedMessage() && message != 0) {
+    trayAreaRecreated();
     shielded([this] { listener_.nativeTrayRecreated(); });
     return 0;
   }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 
 #include "platform/common/tray_icons.h"
@@ -26,6 +27,8 @@ static_assert(platform::kTrayFlagMessage == NIF_MESSAGE && platform::kTrayFlagIc
               platform::kTrayFlagTip == NIF_TIP);
 
 UINT callbackMessage = 0;
+// The trays a new notification area is reported to.
+std::set<Win32Tray*> liveTrays;
 
 DWORD operationOf(platform::TrayOp op) {
   switch (op) {
@@ -39,7 +42,23 @@ DWORD operationOf(platform::TrayOp op) {
   return NIM_DELETE;
 }
 
+bool send(platform::TrayOp op, const platform::TrayIconRecord& record) {
+  // The shell reads as much of the record as its cbSize says: the first version's fields.
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof data);
+  std::memcpy(&data, &record, sizeof record);
+  return Shell_NotifyIconA(operationOf(op), &data) != FALSE;
+}
+
 }  // namespace
+
+Win32Tray::Win32Tray() {
+  liveTrays.insert(this);
+}
+
+Win32Tray::~Win32Tray() {
+  liveTrays.erase(this);
+}
 
 bool Win32Tray::notify(platform::TrayOp op, const platform::TrayIconRecord& record) {
   const bool windowExists = IsWindow(static_cast<HWND>(record.hWnd)) != FALSE;
@@ -48,11 +67,11 @@ bool Win32Tray::notify(platform::TrayOp op, const platform::TrayIconRecord& reco
       (record.uFlags & platform::kTrayFlagMessage) != 0) {
     callbackMessage = record.uCallbackMessage;
   }
-  // The shell reads as much of the record as its cbSize says: the first version's fields.
-  NOTIFYICONDATAA data;
-  std::memset(&data, 0, sizeof data);
-  std::memcpy(&data, &record, sizeof record);
-  return Shell_NotifyIconA(operationOf(op), &data) != FALSE;
+  return changes_.pass(op, record, send);
+}
+
+void trayAreaRecreated() {
+  for (Win32Tray* tray : liveTrays) tray->changes().forgetAll();
 }
 
 std::unique_ptr<platform::MenuPeer> Win32Tray::createIconMenu(

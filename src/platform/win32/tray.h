@@ -3,19 +3,34 @@
 
 #include <windows.h>
 
+#include "platform/common/tray_changes.h"
 #include "platform/tray.h"
 
 namespace win32 {
 
 class Win32Tray : public platform::Tray {
  public:
+  Win32Tray();
+  ~Win32Tray() override;
+  Win32Tray(const Win32Tray&) = delete;
+  Win32Tray& operator=(const Win32Tray&) = delete;
+
   bool notify(platform::TrayOp op, const platform::TrayIconRecord& record) override;
   // The shell passes every click on; the program pops its own menu up.
   bool hostDrawsMenus() override { return false; }
   std::unique_ptr<platform::MenuPeer> createIconMenu(
       platform::NativeHandle window, std::uint32_t id,
       const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
+
+  // What reaches the shell, and what it was last sent.
+  platform::common::TrayChangeFilter& changes() { return changes_; }
+
+ private:
+  platform::common::TrayChangeFilter changes_;
 };
+
+// A new notification area (the shell's TaskbarCreated): it holds none of the icons it was sent.
+void trayAreaRecreated();
 
 // The message the icon's record asked to be called back with; 0 before any icon was added.
 UINT trayCallbackMessage();
