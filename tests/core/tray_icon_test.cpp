@@ -69,6 +69,64 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, TrayRefresh,
                                            FigureCase{32, 32}, FigureCase{33, -1},
                                            FigureCase{4096, -1}));
 
+// The status tick refreshes the icon every second; only what changed reaches the notification
+// area, so that it does not redraw the same icon each second.
+TEST_F(TrayIcon, ARefreshPassesOnOnlyWhatChanged) {
+  TForm1& f = start();
+  constexpr std::uint32_t kIcon = platform::kTrayFlagIcon;
+  constexpr std::uint32_t kTip = platform::kTrayFlagTip;
+  struct Tick {
+    const char* title;
+    std::int32_t figure;
+    std::uint32_t parts;  // 0: nothing reaches the notification area
+  };
+  const Tick ticks[] = {
+      {"Tavorix = 5 Mo", 5, kIcon | kTip}, {"Tavorix = 5 Mo", 5, 0},
+      {"Tavorix = 6 Mo", 5, kTip},         {"Tavorix = 6 Mo", 6, kIcon},
+      {"Tavorix = 6 Mo", 40, kIcon},       {"Tavorix = 6 Mo", 41, 0},
+      {"Tavorix = 6 Mo", 6, kIcon},        {"Tavorix = 6 Mo", 6, 0},
+  };
+  for (const Tick& tick : ticks) {
+    SCOPED_TRACE(std::string(tick.title) + " at " + std::to_string(tick.figure));
+    fake.trayArea.passedOn.clear();
+    application->setTitle(tick.title);
+    f.RefreshTrayIcon(tick.figure);
+    if (tick.parts == 0) {
+      EXPECT_TRUE(fake.trayArea.passedOn.empty());
+    } else {
+      ASSERT_EQ(fake.trayArea.passedOn.size(), 1u);
+      EXPECT_EQ(fake.trayArea.passedOn[0].op, platform::TrayOp::Modify);
+      EXPECT_EQ(fake.trayArea.passedOn[0].record.uFlags, tick.parts);
+    }
+    EXPECT_EQ(tip(), tick.title);
+    if (tick.figure > 32) {
+      EXPECT_EQ(picture(), f.icon());
+    } else {
+      EXPECT_EQ(picture(), tavorix::trayImage(tick.figure));
+    }
+  }
+}
+
+// A new notification area holds nothing of what the old one was sent.
+TEST_F(TrayIcon, ARefreshInANewNotificationAreaReachesItUntilTheIconIsAddedAgain) {
+  TForm1& f = start();
+  application->setTitle("Tavorix = 5 Mo");
+  f.RefreshTrayIcon(5);
+  fake.trayArea.restartShell();
+  fake.trayArea.passedOn.clear();
+  f.RefreshTrayIcon(5);
+  ASSERT_EQ(fake.trayArea.passedOn.size(), 1u);
+  EXPECT_EQ(fake.trayArea.passedOn[0].record.uFlags, 7u) << "whole, for the area to refuse it";
+  EXPECT_FALSE(fake.trayArea.present());
+  fake.windows.form().listener->nativeTrayRecreated();
+  ASSERT_TRUE(fake.trayArea.present());
+  EXPECT_EQ(tip(), "Tavorix = 5 Mo");
+  EXPECT_EQ(picture(), tavorix::trayImage(5));
+  fake.trayArea.passedOn.clear();
+  f.RefreshTrayIcon(5);
+  EXPECT_TRUE(fake.trayArea.passedOn.empty());
+}
+
 TEST_F(TrayIcon, TipTakesAtMost63BytesAndWholeCharacters) {
   TForm1& f = start();
   application->setTitle(std::string(80, 'x'));

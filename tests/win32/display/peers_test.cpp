@@ -299,6 +299,30 @@ TEST_F(Win32PeersTest, TheTrayCallbackCarriesTheMouseMessageAndANewTaskbarIsRepo
   tray.notify(platform::TrayOp::Delete, record);
 }
 
+TEST_F(Win32PeersTest, AfterANewTaskbarAChangeThatChangesNothingReachesTheShellAgain) {
+  platform::TrayIconRecord record;
+  record.cbSize = sizeof record;
+  record.hWnd = window;
+  record.uID = 1;
+  record.uFlags = platform::kTrayFlagMessage;
+  record.uCallbackMessage = 0x0464;
+  win32::Win32Tray tray;
+  std::vector<std::uint32_t> sent;
+  tray.changes().onSent = [&sent](platform::TrayOp, const platform::TrayIconRecord& passed) {
+    sent.push_back(passed.uFlags);
+  };
+  ASSERT_TRUE(tray.notify(platform::TrayOp::Add, record));
+  tray.notify(platform::TrayOp::Modify, record);
+  EXPECT_EQ(sent, (std::vector<std::uint32_t>{platform::kTrayFlagMessage}));
+  // The new notification area may not hold the icon: the shell answers the change itself.
+  SendMessageW(window, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  tray.notify(platform::TrayOp::Modify, record);
+  EXPECT_EQ(sent,
+            (std::vector<std::uint32_t>{platform::kTrayFlagMessage, platform::kTrayFlagMessage}));
+  tray.changes().onSent = nullptr;
+  tray.notify(platform::TrayOp::Delete, record);
+}
+
 TEST_F(Win32PeersTest, ASpinFieldAsksBeforeEachCharacterAndReportsOnlyTheUsersEdits) {
   auto spin = control(platform::ControlKind::SpinEdit);
   HWND edit = static_cast<HWND>(spin->handle());
