@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -103,6 +104,31 @@ TEST(MemoryInfo, ReadsThisMachine) {
   const auto status = linuxqt::LinuxMemoryInfo().memoryStatus();
   EXPECT_GT(status.totalPhys, 0u);
   EXPECT_LE(status.availPhys, status.totalPhys);
+}
+
+// The reader keeps its buffer from read to read: each read is the file as it is now, whole.
+TEST(MemoryInfo, ReadsTheFileWholeEachTime) {
+  const std::string path = testing::TempDir() + "meminfo";
+  const std::string padding(9000, ' ');  // more than one read's worth before the figures
+  struct Content {
+    std::string text;
+    std::uint64_t totalKiB;
+  };
+  const Content contents[] = {
+      {padding + "\nMemTotal: 4000 kB\nMemAvailable: 1000 kB\n", 4000},
+      {"MemTotal: 3000 kB\nMemAvailable: 1000 kB\n", 3000},
+      {"MemTotal: 2000 kB\nMemAvailable: 1000 kB\n" + padding + "\nSwapTotal: 7 kB\n", 2000},
+  };
+  linuxqt::LinuxMemoryInfo reader(path);
+  for (const Content& content : contents) {
+    std::ofstream(path, std::ios::trunc) << content.text;
+    const auto status = reader.memoryStatus();
+    EXPECT_EQ(status.totalPhys, content.totalKiB * kKiB);
+    EXPECT_EQ(status.availPhys, 1000 * kKiB);
+  }
+  std::ofstream(path, std::ios::trunc);
+  EXPECT_THROW(reader.memoryStatus(), std::runtime_error) << "an empty file";
+  std::remove(path.c_str());
 }
 
 TEST(MemoryInfo, AMissingFileIsAnError) {

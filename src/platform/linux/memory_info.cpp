@@ -3,12 +3,12 @@
 
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
+
+#include "platform/linux/proc_file.h"
 
 namespace linuxqt {
 
@@ -78,12 +78,10 @@ platform::MemoryStatus parseMeminfo(std::string_view text) {
 }
 
 platform::MemoryStatus LinuxMemoryInfo::memoryStatus() {
-  std::ifstream file(path_);
-  // /proc files tell no size: read to the end.
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!file.good() && !file.eof()) throw std::runtime_error("cannot read " + path_);
-  if (text.empty()) throw std::runtime_error("cannot read " + path_);
-  return parseMeminfo(text);
+  if (!readWholeFile(path_.c_str(), text_) || text_.empty()) {
+    throw std::runtime_error("cannot read " + path_);
+  }
+  return parseMeminfo(text_);
 }
 
 }  // namespace linuxqt

@@ -19,6 +19,7 @@ class LinuxMemoryInfo : public platform::MemoryInfo {
 
  private:
   std::string path_;
+  std::string text_;  // kept for its capacity: the status tick reads the file every second
 };
 
 }  // namespace linuxqt

@@ -2,16 +2,14 @@
 // object or counter.
 #include "platform/linux/performance_data.h"
 
-#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <limits>
 
 #include "platform/common/perf_block_builder.h"
-#include "platform/linux/file_descriptor.h"
+#include "platform/linux/proc_file.h"
 #include "platform/registry.h"
 
 namespace linuxqt {
@@ -65,21 +63,6 @@ bool isDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The whole of /proc/stat into text, whose capacity is kept from call to call.
-bool readProcStat(std::string& text) {
-  const FileDescriptor file(::open("/proc/stat", O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return false;
-  text.clear();
-  char chunk[4096];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    text.append(chunk, static_cast<std::size_t>(got));
-  }
-}
-
 std::int64_t fileTimeNow() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -130,7 +113,7 @@ long answerFromProcStat(std::string_view procStat, long ticksPerSecond, std::int
 long queryPerformanceData(const std::string&, std::uint32_t* type, std::uint8_t* data,
                           std::uint32_t* size) {
   static std::string procStat;
-  if (!readProcStat(procStat)) return platform::kErrorFileNotFound;
+  if (!readWholeFile("/proc/stat", procStat)) return platform::kErrorFileNotFound;
   return answerFromProcStat(procStat, sysconf(_SC_CLK_TCK), fileTimeNow(), type, data, size);
 }
 
