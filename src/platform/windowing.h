@@ -135,6 +135,9 @@ class FormPeer {
   virtual void setPosition(Point topLeft) = 0;
   // Showing also brings the window to the front.
   virtual void setVisible(bool visible) = 0;
+  // Shows the window minimised: on the taskbar or in the desktop's list of windows, not on the
+  // screen, until it is shown again.
+  virtual void minimize() = 0;
   virtual NativeHandle handle() const = 0;
 };
 

@@ -46,6 +46,12 @@ void Form::show() {
   peer_->setVisible(true);
 }
 
+void Form::minimize() {
+  handle();
+  visible_ = true;
+  peer_->minimize();
+}
+
 void Form::hide() {
   visible_ = false;
   if (peer_) peer_->setVisible(false);

@@ -43,6 +43,8 @@ class Form : public Component, public platform::FormListener {
   bool visible() const { return visible_; }
   void show();
   void hide();
+  // Visible, but minimised until the next show().
+  void minimize();
   // Runs the close handler with the action preset to hide; for the main form any action other
   // than none ends the event loop. Errors of the handler reach the caller.
   void close();

@@ -83,5 +83,5 @@ void TForm1::bindEvents() {
 }
 
 void TForm1::CacherClick(Component&) {
-  hide();
+  putAway();
 }

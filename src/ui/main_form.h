@@ -143,10 +143,15 @@ class TForm1 : public toolkit::Form {
   unsigned regularIntervalMs() const;
   // Both restart items: the system is asked only after a Yes.
   void restartAfterConfirmation();
+  // Hides the window for the tray icon to bring back; with no notification area to show the icon
+  // in, the window is minimised instead, so that it is never out of the user's reach.
+  void putAway();
 
   PassHeap passHeap_;
   // From the add at the end of FormCreate to the delete in FormClose.
   bool trayIconAdded_ = false;
+  // From the report that no notification area came to the icon's first event from one.
+  bool trayMissing_ = false;
   // The program's own icon, shown in the tray while free memory is above 32 MB.
   toolkit::Icon applicationIcon_;
 };

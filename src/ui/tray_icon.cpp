@@ -63,6 +63,8 @@ void TForm1::DeleteTrayIcon() {
 }
 
 void TForm1::TrayCallback(std::uint32_t mouseMessage) {
+  // The icon is in a notification area after all.
+  trayMissing_ = false;
   if (mouseMessage == kRightButtonDown) {
     const platform::Point at = application().platform().windowing().cursorPos();
     Menu.popup(at.x, at.y);
@@ -93,7 +95,16 @@ void TForm1::nativeTrayRecreated() {
 
 void TForm1::nativeTrayMissing() {
   // The window starts hidden for the icon to bring it up; with no icon it has to be shown.
+  trayMissing_ = true;
   application().guard([&] { show(); });
+}
+
+void TForm1::putAway() {
+  if (trayMissing_) {
+    minimize();
+  } else {
+    hide();
+  }
 }
 
 void TForm1::DisableClick(Component&) {
@@ -103,7 +114,7 @@ void TForm1::DisableClick(Component&) {
     Timer2.setEnabled(false);
     Timer3.setEnabled(false);
     setMonitoringItemsEnabled(*this, false);
-    hide();
+    putAway();
     copyTip(TrayIconData, "Tavorix Disabled");
     ImageList1.getIcon(tavorix::kDisabledTrayImage, *TrayGlyph);
     TrayIconData.hIcon = TrayGlyph->handle();

@@ -251,6 +251,48 @@ TEST_F(TrayIcon, NoNotificationAreaShowsTheWindowWhichTheIconThenHides) {
   EXPECT_FALSE(fake.windows.form().visible);
 }
 
+// With no notification area the window is never hidden, since nothing could bring it back:
+// what hides it minimises it instead, until an icon's event shows that a host has come.
+struct PutAwayCase {
+  const char* name;
+  void (TForm1::*handler)(toolkit::Component&);
+};
+
+void PrintTo(const PutAwayCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class NoNotificationArea : public TrayIcon, public ::testing::WithParamInterface<PutAwayCase> {};
+
+TEST_P(NoNotificationArea, MinimisesTheWindowInsteadOfHidingIt) {
+  TForm1& f = start();
+  fake.windows.form().listener->nativeTrayMissing();
+  (f.*GetParam().handler)(f);
+  EXPECT_TRUE(f.visible());
+  EXPECT_TRUE(fake.windows.form().visible);
+  EXPECT_TRUE(fake.windows.form().minimized);
+  // Shown again from the desktop's list of windows.
+  f.show();
+  EXPECT_FALSE(fake.windows.form().minimized);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoNotificationArea,
+                         ::testing::Values(PutAwayCase{"Hide", &TForm1::CacherClick},
+                                           PutAwayCase{"Disable", &TForm1::DisableClick}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrayIcon, AHostThatComesLaterBringsBackHidingForHide) {
+  TForm1& f = start();
+  fake.windows.form().listener->nativeTrayMissing();
+  press(0x0201);  // the icon docked after all: its left press hides the window
+  press(0x0201);
+  ASSERT_TRUE(f.visible());
+  f.CacherClick(f.Cacher);
+  EXPECT_FALSE(f.visible());
+  EXPECT_FALSE(fake.windows.form().visible);
+  EXPECT_FALSE(fake.windows.form().minimized);
+}
+
 // A StatusNotifierItem host: it reads the menu when the icon registers and draws it itself.
 TEST_F(TrayIcon, AHostThatDrawsMenusHasThePopupItemsWhenTheIconAppears) {
   fake.trayArea.drawsMenus = true;

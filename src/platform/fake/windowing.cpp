@@ -170,9 +170,16 @@ bool FakeWindowing::isWindow(platform::NativeHandle handle) const {
   return form_ != nullptr && form_->handle() == handle;
 }
 
+void FakeForm::minimize() {
+  setVisible(false);
+  visible = true;
+  minimized = true;
+}
+
 void FakeForm::setVisible(bool shown) {
-  const bool was = visible;
+  const bool was = visible && !minimized;
   visible = shown;
+  minimized = false;
   if (!shown) {
     if (!was) return;
     owner->lastFocus_ = owner->focus_;

@@ -47,6 +47,7 @@ class LinuxFormPeer : public platform::FormPeer {
   void setCaption(const std::string& caption) override;
   void setPosition(platform::Point topLeft) override;
   void setVisible(bool visible) override;
+  void minimize() override;
   platform::NativeHandle handle() const override { return handle_; }
 
   FormWindow* window() const { return window_; }

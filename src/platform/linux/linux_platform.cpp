@@ -7,8 +7,8 @@
 // mmap; the registry as a REGEDIT4 file, the Run key's value as the XDG autostart entry; links
 // through xdg-open, the restart through logind; SIGTERM, SIGINT, SIGHUP and the session's end.
 // Leaves out: the process's virtual address figures (left at 0), performance objects but the
-// Processor one, HKEY_DYN_DATA's statistics, balloon tips, minimising (the window manager's),
-// session save and restore, and window places on Wayland, which tells a program none.
+// Processor one, HKEY_DYN_DATA's statistics, balloon tips, session save and restore, and window
+// places on Wayland, which tells a program none.
 #include <xcb/xcb.h>
 
 #include <unistd.h>

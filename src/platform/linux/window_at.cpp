@@ -13,23 +13,11 @@
 
 #include "platform/linux/form.h"
 #include "platform/linux/windowing.h"
+#include "platform/linux/x11_session.h"
 
 namespace linuxqt {
 
 namespace {
-
-bool onWayland() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-xcb_connection_t* x11Connection() {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootOf(xcb_connection_t* connection) {
-  return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
 
 // The child of the root that holds the window: the window itself, or a window manager's frame.
 xcb_window_t topLevelOf(xcb_connection_t* connection, xcb_window_t window) {

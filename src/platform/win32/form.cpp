@@ -91,6 +91,13 @@ void Win32Form::setVisible(bool visible) {
   SetForegroundWindow(window());
 }
 
+void Win32Form::minimize() {
+  // Shown first, so that the taskbar button's restore brings it back as after the window's own
+  // minimise button.
+  setVisible(true);
+  application_.minimise();
+}
+
 void Win32Form::attachMenuBar(Win32Menu* menu) {
   menuBar_ = menu;
   SetMenu(window(), menu->menu());
