@@ -2,7 +2,8 @@
 # What the end-to-end scripts share, sourced by each after `set -euo pipefail`:
 #   begin_e2e NAME    a folder $work of the check's own (/tmp/NAME.XXXXXX) that is the program's
 #                     HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR; the processes put in `started`
-#                     are stopped, last first, and $work removed when the script ends
+#                     are stopped, last first, and $work removed when the script ends; the
+#                     system bus is $work/system-bus and the session bus none, never the machine's
 #   fail, wait_for    a failure of $check (with the program's stderr), a poll of up to 15 s
 #   start_program     the command given (the program, $program, by default) with its output in
 #                     $work, its pid in program_pid; expect_exit its end with a status
@@ -20,6 +21,10 @@ begin_e2e() {
   export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
   mkdir -m 700 "$work/run"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  # No bus of the machine: the system bus is the test's own, served only by the checks that start
+  # it; with no session bus the tray takes the XEmbed path.
+  export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
 }
 
 cleanup() {

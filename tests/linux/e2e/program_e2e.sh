@@ -22,11 +22,6 @@ system_bus_config=$(dirname "$0")/system_bus.conf
 
 source "$(dirname "$0")/e2e_common.sh"
 begin_e2e tavorix-e2e
-# The system bus is the test's own, served only by the checks that start it: nothing of a
-# check reaches the machine's.
-export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
-# No session bus: the machine's is not the test's, and the tray takes the XEmbed path.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
 
 # A session bus of the test's own, with the stand-in's tray watcher and accessibility bus on it;
 # with "no-watcher", the accessibility bus alone, so that the tray icon is the X11 one.
