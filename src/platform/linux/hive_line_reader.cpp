@@ -10,6 +10,19 @@ int hexDigit(char ch) {
   return -1;
 }
 
+bool validKeyParts(std::string_view belowRoot) {
+  for (;;) {
+    const auto next = belowRoot.find('\\');
+    const std::string_view part = belowRoot.substr(0, next);
+    if (part.empty()) return false;
+    for (const char ch : part) {
+      if (static_cast<unsigned char>(ch) < 0x20) return false;
+    }
+    if (next == std::string_view::npos) return true;
+    belowRoot.remove_prefix(next + 1);
+  }
+}
+
 char HiveLineReader::next(const char* problem) {
   if (atEnd()) fail(problem);
   return text_[at_++];

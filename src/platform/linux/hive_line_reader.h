@@ -14,6 +14,10 @@ namespace linuxqt {
 // The digit's value in hex (either case), or -1.
 int hexDigit(char ch);
 
+// The parts of a key path below its root, as the registry holds them: none empty, none with a
+// control character.
+bool validKeyParts(std::string_view belowRoot);
+
 class HiveLineReader {
  public:
   HiveLineReader(std::string_view text, int line) : text_(text), line_(line) {}

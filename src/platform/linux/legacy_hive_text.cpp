@@ -71,17 +71,7 @@ bool validKeyPath(std::string_view path) {
   const std::string_view root = path.substr(0, slash);
   if (root != "HKEY_LOCAL_MACHINE" && root != "HKEY_CURRENT_USER") return false;
   if (slash == std::string_view::npos) return true;
-  std::string_view rest = path.substr(slash + 1);
-  for (;;) {
-    const auto next = rest.find('\\');
-    const std::string_view part = rest.substr(0, next);
-    if (part.empty()) return false;
-    for (const char ch : part) {
-      if (static_cast<unsigned char>(ch) < 0x20) return false;
-    }
-    if (next == std::string_view::npos) return true;
-    rest.remove_prefix(next + 1);
-  }
+  return validKeyParts(path.substr(slash + 1));
 }
 
 }  // namespace
