@@ -27,11 +27,11 @@ class RecordingMenu : public platform::MenuListener {
 };
 
 platform::MenuItemSpec item(int id, const char* caption, bool checked = false) {
-  platform::MenuItemSpec spec;
-  spec.id = id;
-  spec.caption = caption;
-  spec.checked = checked;
-  return spec;
+  platform::MenuItemSpec made;
+  made.id = id;
+  made.caption = caption;
+  made.checked = checked;
+  return made;
 }
 
 class TrayMenu : public testing::Test {

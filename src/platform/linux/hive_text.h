@@ -26,10 +26,11 @@ class HiveFormatError : public std::runtime_error {
 };
 
 // "REGEDIT4", a blank line, then each key as a "[path]" line followed by its values and a blank
-// line; an empty key that a key below it brings back is left out. REG_DWORD data of 4 bytes is written dword:, REG_SZ text that is valid UTF-8 with one
-// final zero and no control byte as a quoted text, REG_BINARY as hex:, everything else as hex(N):
-// with the type in hex, so that every value reads back byte for byte. Throws std::runtime_error
-// for a value name that no line can hold (a control byte in it).
+// line; an empty key that a key below it brings back is left out. REG_DWORD data of 4 bytes is
+// written dword:, REG_SZ text that is valid UTF-8 with one final zero and no control byte as a
+// quoted text, REG_BINARY as hex:, everything else as hex(N): with the type in hex, so that every
+// value reads back byte for byte. Throws std::runtime_error for a value name that no line can hold
+// (a control byte in it).
 std::string formatHive(const Hive& hive);
 // Reads what formatHive writes, and what a user may make of it by hand: CRLF line ends, blank
 // lines, lines starting with ';', upper- or lower-case hex, hex data continued on the next line
