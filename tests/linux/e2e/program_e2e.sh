@@ -4,7 +4,7 @@
 #   CHECK: no-display | hidden-window | close-button | signals | tray | monitor | grouping
 #          | link-label | exit-item | maximize-item | restart-item | restart-refused
 #          | restart-pending | restart-no-bus
-#          | no-tray-host | no-tray-host-hide | exhaustion
+#          | no-tray-host | no-tray-host-hide | exhaustion | regular-pass
 #          | screenshot (OUTPUT: a .png)
 #   maximize-item, restart-item and exhaustion take a picture of what they check when given
 #   OUTPUT too.
@@ -183,6 +183,29 @@ check_free_figure() {
     ((free >= low - 64 && free <= high + 64)) && return 0
   done
   fail "the free figure $free MB is not within 64 MB of MemAvailable, $low to $high MB ($line)"
+}
+
+# The program's resident size (VmRSS) or its peak (VmHWM) in MB: a pass of so many MB raises the
+# peak by about as much.
+status_mb() { awk -v field="$1:" '$1 == field {print int($2 / 1024)}' "/proc/$program_pid/status"; }
+peak_at_least() { (($(status_mb VmHWM) >= $1)); }
+
+# A /proc/meminfo of the test's own, the machine's but for its MemAvailable figure (MB).
+write_meminfo() {
+  awk -v kib=$(($1 * 1024)) '/^MemAvailable:/ {printf "MemAvailable:   %d kB\n", kib; next} 1' \
+    /proc/meminfo >"$work/meminfo.new"
+  # In place: the program sees this file through a bind mount of this very inode.
+  cat "$work/meminfo.new" >"$work/meminfo"
+}
+
+# The program in a mount namespace of its own where /proc/meminfo is $work/meminfo (as root, or
+# as the root of a user namespace of its own where the machine allows those).
+start_program_with_meminfo() {
+  local as_root=()
+  ((EUID == 0)) || as_root=(--map-root-user)
+  # shellcheck disable=SC2016
+  start_program unshare "${as_root[@]}" --mount --propagation private -- \
+    sh -c 'mount --bind "$1" /proc/meminfo && exec "$2"' meminfo "$work/meminfo" "$program"
 }
 
 # Pixels of a screen rectangle (X Y W H) whose colour is mostly red, or mostly blue.
@@ -400,6 +423,35 @@ case $check in
       [[ $(tip) == "Optimizing..." ]] || fail "the tip reads '$(tip)' between alarm passes"
       sleep 0.25
     done
+    kill -0 "$program_pid" || fail "the program ended"
+    ;;
+
+  regular-pass)
+    # The regular check against a free figure of the test's choosing: while free memory stays
+    # above the amount to free, no pass; once it is below, a pass of that amount every interval.
+    mkdir -p "$settings_folder"
+    # 200 MB every second, the alarm off, and no CPU check that could hold the regular one back.
+    printf '%s\r\n' REGEDIT4 '' '[HKEY_LOCAL_MACHINE\Software\Corvane Software\Tavorix]' \
+      '"AutoOptimize"=dword:000000c8' '"Interval"=dword:00000001' \
+      '"ExecuteAtAlarmLevel"=dword:00000000' '"CPUShow"=dword:00000000' \
+      >"$settings_folder/registry.reg"
+    write_meminfo 400
+    start_x
+    start_session_services
+    start_program_with_meminfo
+    find_window
+    wait_for "the memory line of the test's meminfo" \
+      shows_text_beginning "Free Physical Memory: 400 / "
+    before=$(status_mb VmHWM)
+    sleep 3.5
+    ! peak_at_least $((before + 100)) ||
+      fail "a pass ran with 400 MB free: peak $before MB, then $(status_mb VmHWM) MB"
+    write_meminfo 100
+    wait_for "the memory line at 100 MB" shows_text_beginning "Free Physical Memory: 100 / "
+    wait_for "a regular pass of 200 MB" peak_at_least $((before + 180))
+    # A pass gives back what it took.
+    resident=$(status_mb VmRSS)
+    ((resident < before + 100)) || fail "$resident MB resident after the passes, $before MB before"
     kill -0 "$program_pid" || fail "the program ended"
     ;;
 
