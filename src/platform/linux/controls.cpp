@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "platform/linux/appearance.h"
 
@@ -159,6 +160,9 @@ void withoutOwnShortcut(QAbstractButton& button) {
 }
 
 // Reports the pointer's events over the label as they come; the toolkit makes clicks of them.
+// One that sizes itself to its text is sized when it is shown, for a text set while it was not:
+// fitting shapes the whole text, and the window spends most of its life hidden while its status
+// lines change every second. Nothing reads a label's size while it is off the screen.
 class PointerLabel : public QLabel {
  public:
   PointerLabel(QWidget* parent, platform::ControlListener& listener)
@@ -166,7 +170,25 @@ class PointerLabel : public QLabel {
     setMouseTracking(true);
   }
 
+  void setAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    fitNow();
+  }
+
+  void fitToText() {
+    if (!autoSize_) return;
+    if (isVisible()) {
+      fitNow();
+    } else {
+      fitPending_ = true;
+    }
+  }
+
  protected:
+  void showEvent(QShowEvent* event) override {
+    if (fitPending_) fitNow();
+    QLabel::showEvent(event);
+  }
   void mousePressEvent(QMouseEvent* event) override {
     report(platform::PointerAction::Press, event);
   }
@@ -188,35 +210,35 @@ class PointerLabel : public QLabel {
     event->accept();
   }
 
+  void fitNow() {
+    fitPending_ = false;
+    if (autoSize_) resize(sizeHint());
+  }
+
   platform::ControlListener& listener_;
+  bool autoSize_ = false;
+  bool fitPending_ = false;
 };
 
 class LabelPeer : public WidgetPeer {
  public:
   LabelPeer(PointerLabel* label, const platform::ControlSpec& description, int hintHidePause)
-      : WidgetPeer(label, description, hintHidePause),
-        label_(label),
-        autoSize_(description.autoSize) {
+      : WidgetPeer(label, description, hintHidePause), label_(label) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setText(toQString(description.text));
-    fitToText();
+    label->setAutoSize(description.autoSize);
   }
 
  protected:
   void showText(const QString& text) override {
     if (label_->text() == text) return;
     label_->setText(text);
-    fitToText();
+    label_->fitToText();
   }
 
  private:
-  void fitToText() {
-    if (autoSize_) label_->resize(label_->sizeHint());
-  }
-
   PointerLabel* label_;
-  bool autoSize_ = false;
 };
 
 class ButtonPeer : public WidgetPeer {

@@ -4,11 +4,9 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <optional>
 #include <stdexcept>
 
-#include "platform/linux/proc_file.h"
 
 namespace linuxqt {
 
@@ -39,8 +37,10 @@ std::uint64_t bytesOf(std::string_view field, std::string_view rest) {
 }  // namespace
 
 platform::MemoryStatus parseMeminfo(std::string_view text) {
-  static const std::string_view kFields[] = {"MemTotal", "MemAvailable", "SwapTotal", "SwapFree"};
-  std::map<std::string_view, std::uint64_t> found;
+  enum Field { kMemTotal, kMemAvailable, kSwapTotal, kSwapFree, kFieldCount };
+  static constexpr std::string_view kNames[kFieldCount] = {"MemTotal", "MemAvailable",
+                                                           "SwapTotal", "SwapFree"};
+  std::optional<std::uint64_t> found[kFieldCount];
   while (!text.empty()) {
     const auto newline = text.find('\n');
     std::string_view line = text.substr(0, newline);
@@ -48,20 +48,20 @@ platform::MemoryStatus parseMeminfo(std::string_view text) {
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     const std::string_view name = line.substr(0, colon);
-    for (std::string_view wanted : kFields) {
-      if (name != wanted) continue;
-      if (found.count(wanted) != 0) fail(wanted, "appears twice");
-      found[wanted] = bytesOf(wanted, line.substr(colon + 1));
+    for (int field = 0; field < kFieldCount; ++field) {
+      if (name != kNames[field]) continue;
+      if (found[field]) fail(name, "appears twice");
+      found[field] = bytesOf(name, line.substr(colon + 1));
     }
   }
-  for (std::string_view required : {kFields[0], kFields[1]}) {
-    if (found.count(required) == 0) fail(required, "is missing");
+  for (int required : {kMemTotal, kMemAvailable}) {
+    if (!found[required]) fail(kNames[required], "is missing");
   }
   platform::MemoryStatus status;
-  status.totalPhys = found["MemTotal"];
-  status.availPhys = found["MemAvailable"];
-  const std::uint64_t swapTotal = found["SwapTotal"];
-  const std::uint64_t swapFree = found["SwapFree"];
+  status.totalPhys = *found[kMemTotal];
+  status.availPhys = *found[kMemAvailable];
+  const std::uint64_t swapTotal = found[kSwapTotal].value_or(0);
+  const std::uint64_t swapFree = found[kSwapFree].value_or(0);
   if (status.totalPhys == 0) fail("MemTotal", "is 0");
   if (status.availPhys > status.totalPhys) fail("MemAvailable", "exceeds MemTotal");
   if (swapFree > swapTotal) fail("SwapFree", "exceeds SwapTotal");
@@ -78,8 +78,8 @@ platform::MemoryStatus parseMeminfo(std::string_view text) {
 }
 
 platform::MemoryStatus LinuxMemoryInfo::memoryStatus() {
-  if (!readWholeFile(path_.c_str(), text_) || text_.empty()) {
-    throw std::runtime_error("cannot read " + path_);
+  if (!file_.read(text_) || text_.empty()) {
+    throw std::runtime_error("cannot read " + file_.path());
   }
   return parseMeminfo(text_);
 }

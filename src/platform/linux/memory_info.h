@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/linux/proc_file.h"
 #include "platform/memory.h"
 
 namespace linuxqt {
@@ -14,11 +15,11 @@ platform::MemoryStatus parseMeminfo(std::string_view text);
 
 class LinuxMemoryInfo : public platform::MemoryInfo {
  public:
-  explicit LinuxMemoryInfo(std::string path = "/proc/meminfo") : path_(std::move(path)) {}
+  explicit LinuxMemoryInfo(std::string path = "/proc/meminfo") : file_(std::move(path)) {}
   platform::MemoryStatus memoryStatus() override;
 
  private:
-  std::string path_;
+  ProcFile file_;
   std::string text_;  // kept for its capacity: the status tick reads the file every second
 };
 

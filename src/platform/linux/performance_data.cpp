@@ -112,8 +112,9 @@ long answerFromProcStat(std::string_view procStat, long ticksPerSecond, std::int
 
 long queryPerformanceData(const std::string&, std::uint32_t* type, std::uint8_t* data,
                           std::uint32_t* size) {
+  static ProcFile file("/proc/stat");
   static std::string procStat;
-  if (!readWholeFile("/proc/stat", procStat)) return platform::kErrorFileNotFound;
+  if (!file.read(procStat)) return platform::kErrorFileNotFound;
   return answerFromProcStat(procStat, sysconf(_SC_CLK_TCK), fileTimeNow(), type, data, size);
 }
 
