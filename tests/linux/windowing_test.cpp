@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QWidget>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,6 +169,8 @@ TEST_F(Windowing, APasteInAFieldInsertsWhatTheToolkitAnswers) {
   EXPECT_EQ(edit->text().toStdString(), "143");
 }
 
+// A label that sizes itself fits its text at once while it is on the screen; a fixed one keeps
+// its size.
 TEST_F(Windowing, ALabelThatSizesItselfFollowsItsTextAndAFixedOneKeepsItsSize) {
   platform::ControlSpec text;
   text.kind = platform::ControlKind::Label;
@@ -180,8 +183,12 @@ TEST_F(Windowing, ALabelThatSizesItselfFollowsItsTextAndAFixedOneKeepsItsSize) {
   const int first = grown->width();
   EXPECT_GT(first, 20);
   EXPECT_EQ(grown->pos(), QPoint(5, 8));
+  form_->setVisible(true);
   controls_.back()->setText("Free Physical Memory: 12 345 / 24 102 Mo");
   EXPECT_GT(grown->width(), first);
+  EXPECT_EQ(grown->size(), grown->sizeHint());
+  controls_.back()->setText("Free Physical Memory:");
+  EXPECT_EQ(grown->width(), first) << "a shorter text shrinks it again";
 
   text.name = "Label4";
   text.autoSize = false;
@@ -190,6 +197,60 @@ TEST_F(Windowing, ALabelThatSizesItselfFollowsItsTextAndAFixedOneKeepsItsSize) {
   controls_.back()->setText("Free Physical Memory: 12 345 / 24 102 Mo");
   EXPECT_EQ(fixed->size(), QSize(20, 13));
 }
+
+// The texts a label got while off the screen, its window or itself hidden: once shown it has the
+// size of the last one, the size a label made with that text has.
+struct OffScreenCase {
+  const char* name;
+  bool formHidden;
+  bool labelHidden;
+};
+
+void PrintTo(const OffScreenCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OffScreenLabel : public Windowing, public testing::WithParamInterface<OffScreenCase> {};
+
+TEST_P(OffScreenLabel, IsFittedToItsLastTextWhenShown) {
+  const OffScreenCase& how = GetParam();
+  const std::string last = "Free Physical Memory: 12 345 / 24 102 Mo";
+  platform::ControlSpec text;
+  text.kind = platform::ControlKind::Label;
+  text.bounds = {5, 8, 20, 13};
+  text.autoSize = true;
+  text.name = "Reference";
+  text.text = last;
+  controls_.push_back(windowing_.createControl(*form_, nullptr, text, controlListener_));
+  const QSize fitted = static_cast<QWidget*>(controls_.back()->handle())->size();
+
+  text.name = "Label2";
+  text.text = "CPU usage: 0%";
+  controls_.push_back(windowing_.createControl(*form_, nullptr, text, controlListener_));
+  platform::ControlPeer& label = *controls_.back();
+  auto* widget = static_cast<QWidget*>(label.handle());
+  const QSize first = widget->size();
+  ASSERT_NE(first, fitted);
+  form_->setVisible(!how.formHidden);
+  label.setVisible(!how.labelHidden);
+  for (const char* caption : {"Free Physical Memory: 1 / 2 Mo", "x", last.c_str()}) {
+    label.setText(caption);
+  }
+  form_->setVisible(true);
+  label.setVisible(true);
+  EXPECT_EQ(widget->size(), fitted);
+  EXPECT_EQ(widget->pos(), QPoint(5, 8));
+  label.setText("CPU usage: 0%");
+  EXPECT_EQ(widget->size(), first) << "and follows its text at once from then on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OffScreenLabel,
+                         testing::Values(OffScreenCase{"InAHiddenWindow", true, false},
+                                         OffScreenCase{"ItselfHidden", false, true},
+                                         OffScreenCase{"Both", true, true}),
+                         [](const testing::TestParamInfo<OffScreenCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(Windowing, TheToolTipBackgroundIsThePalettesToolTipBaseAsRedGreenBlueFromTheLowByte) {
   const QPalette saved = QApplication::palette();

@@ -7,7 +7,6 @@
 #include <optional>
 #include <stdexcept>
 
-
 namespace linuxqt {
 
 namespace {
@@ -38,8 +37,8 @@ std::uint64_t bytesOf(std::string_view field, std::string_view rest) {
 
 platform::MemoryStatus parseMeminfo(std::string_view text) {
   enum Field { kMemTotal, kMemAvailable, kSwapTotal, kSwapFree, kFieldCount };
-  static constexpr std::string_view kNames[kFieldCount] = {"MemTotal", "MemAvailable",
-                                                           "SwapTotal", "SwapFree"};
+  static constexpr std::string_view kNames[kFieldCount] = {"MemTotal", "MemAvailable", "SwapTotal",
+                                                           "SwapFree"};
   std::optional<std::uint64_t> found[kFieldCount];
   while (!text.empty()) {
     const auto newline = text.find('\n');
