@@ -7,6 +7,7 @@
 #include "toolkit/button.h"
 #include "toolkit/control.h"
 #include "toolkit/menu.h"
+#include "toolkit/timer.h"
 
 namespace toolkit {
 
@@ -44,12 +45,14 @@ void Form::show() {
   handle();
   visible_ = true;
   peer_->setVisible(true);
+  Timer::formShown();
 }
 
 void Form::minimize() {
   handle();
   visible_ = true;
   peer_->minimize();
+  Timer::formShown();
 }
 
 void Form::hide() {

@@ -6,6 +6,8 @@
 //   run by the handler itself is dropped;
 // - a tick's error is shown after the handler has returned, so every timer, this one included,
 //   ticks on while the error box is open.
+// A timer whose ticks serve only what a visible form shows may rest while no form is visible:
+// its system timer stops, so that it wakes nothing, until a form is shown.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,8 @@
 #include "toolkit/component.h"
 
 namespace toolkit {
+
+class Form;
 
 class Timer : public Component {
  public:
@@ -32,11 +36,21 @@ class Timer : public Component {
   // Setting the handler restarts the count as well.
   void setOnTimer(NotifyEvent handler);
 
+  // For a handler whose further ticks have nothing to do until a form is visible: while no form
+  // is, the system timer stops until one is shown, which begins a full interval. enabled() and
+  // interval() stay as they are; setting either, or the handler, restarts the count as ever.
+  void restUntilAFormIsShown();
+
  private:
+  friend class Form;
+  // Called by a form being shown: every resting timer begins a full interval.
+  static void formShown();
   void update();
   void tick();
+  void endRest();
 
   bool inHandler_ = false;
+  bool resting_ = false;
   // Tells a handler's caller whether the handler destroyed its own timer.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool enabled_ = true;

@@ -303,6 +303,28 @@ TEST_F(LabelURLTest, WithTheWindowHiddenTicksRestTheLinkWithoutAskingWhereThePoi
   EXPECT_EQ(colourOf(form.first), kRed) << "shown again under the pointer";
 }
 
+TEST_F(LabelURLTest, WithTheWindowHiddenTheHoverTimerRestsOnceTheLinkIsRestedUntilItIsShown) {
+  moveOnto(form.first);
+  const std::size_t running = machine.eventLoop.runningTimers();
+  form.hide();
+  machine.advance(100);
+  ASSERT_EQ(colourOf(form.first), kBlue);
+  EXPECT_EQ(machine.eventLoop.runningTimers(), running - 1) << "its system timer rests";
+  EXPECT_TRUE(TLabelURL::HoverTimer()->enabled());
+  EXPECT_EQ(TLabelURL::HoverTimer()->interval(), 100u);
+
+  // A colour written while hidden is rested by the first tick after the window is shown.
+  machine.advance(5000);
+  form.first.setFontColor(kGreen);
+  machine.windows.cursor = {5000, 5000};
+  form.show();
+  machine.advance(99);
+  EXPECT_EQ(colourOf(form.first), kGreen);
+  machine.advance(1);
+  EXPECT_EQ(colourOf(form.first), kBlue);
+  EXPECT_EQ(machine.eventLoop.runningTimers(), running);
+}
+
 TEST_F(LabelURLTest, WhileAnotherApplicationIsActiveOnlyTheRestingColourShows) {
   machine.windows.active = false;
   form.first.setFont({});

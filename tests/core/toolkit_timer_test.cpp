@@ -10,6 +10,7 @@
 #include "toolkit/application.h"
 #include "toolkit/errors.h"
 #include "toolkit/timer.h"
+#include "toolkit_fixture.h"
 
 namespace {
 
@@ -226,6 +227,78 @@ TEST_F(TimerTest, ATickFailingEverySecondOpensOneBoxAtATime) {
   machine.advance(1000);
   EXPECT_EQ(machine.windows.messageBoxes.size(), 3u)
       << "once the box is closed, the next one shows";
+}
+
+// A timer whose handler rests it after each tick; the fixture's form starts hidden.
+class RestingTimerTest : public ToolkitTest {
+ protected:
+  RestingTimerTest() {
+    timer.setOnTimer([this](toolkit::Component&) {
+      ticks.push_back(machine.eventLoop.now());
+      timer.restUntilAFormIsShown();
+    });
+  }
+
+  toolkit::Timer timer{"Timer1"};
+  std::vector<std::uint64_t> ticks;
+};
+
+struct FormShowing {
+  const char* name;
+  void (*show)(toolkit::Form&);
+};
+
+class RestingTimerWakes : public RestingTimerTest,
+                          public ::testing::WithParamInterface<FormShowing> {};
+
+TEST_P(RestingTimerWakes, WhenAFormIsShownAFullIntervalOnWithItsSettingsKept) {
+  machine.advance(5000);
+  EXPECT_THAT(ticks, ElementsAre(1000));
+  EXPECT_EQ(machine.eventLoop.runningTimers(), 0u) << "no system timer while it rests";
+  EXPECT_TRUE(timer.enabled());
+  EXPECT_EQ(timer.interval(), 1000u);
+
+  machine.advance(300);
+  GetParam().show(form);
+  machine.advance(3000);
+  EXPECT_THAT(ticks, ElementsAre(1000, 6300, 7300, 8300)) << "no rest while a form is visible";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RestingTimerWakes,
+    ::testing::Values(FormShowing{"Shown", [](toolkit::Form& form) { form.show(); }},
+                      FormShowing{"Minimised", [](toolkit::Form& form) { form.minimize(); }}),
+    [](const ::testing::TestParamInfo<FormShowing>& info) { return info.param.name; });
+
+TEST_F(RestingTimerTest, ANewSettingDuringTheRestRestartsTheCountAsEver) {
+  machine.advance(1500);
+  timer.setInterval(500);
+  machine.advance(1500);
+  EXPECT_THAT(ticks, ElementsAre(1000, 2000)) << "and rests again";
+
+  timer.setEnabled(false);
+  form.show();
+  machine.advance(2000);
+  EXPECT_THAT(ticks, ElementsAre(1000, 2000)) << "disabled, it stays silent when shown";
+  EXPECT_EQ(machine.eventLoop.runningTimers(), 0u);
+  timer.setEnabled(true);
+  machine.advance(500);
+  EXPECT_THAT(ticks, ElementsAre(1000, 2000, 5500));
+}
+
+TEST_F(RestingTimerTest, ATimerGoneWhileItRestsIsNotWoken) {
+  auto other = std::make_unique<toolkit::Timer>("Other");
+  int otherTicks = 0;
+  other->setOnTimer([&](toolkit::Component&) {
+    ++otherTicks;
+    other->restUntilAFormIsShown();
+  });
+  machine.advance(1000);
+  other.reset();
+  form.show();  // under the sanitizers, waking the destroyed timer would show
+  machine.advance(1000);
+  EXPECT_EQ(otherTicks, 1);
+  EXPECT_THAT(ticks, ElementsAre(1000, 2000));
 }
 
 }  // namespace

@@ -100,6 +100,9 @@ void TLabelURL::ShowDefautColor() {
 
 void TLabelURL::HoverTimerTick(toolkit::Component&) {
   if (owner().application().pointer().controlUnderPointer() != this) ShowDefautColor();
+  // With no form visible no control is under the pointer, so every later tick would only write
+  // again the colour this one has written: the timer wakes nothing until a form is shown.
+  shared().hoverTimer->restUntilAFormIsShown();
 }
 
 int TLabelURL::ShowCommandValue(TShowCommand command) {
