@@ -48,8 +48,10 @@ char LinuxSystem::decimalSeparator() {
 }
 
 std::string LinuxSystem::thousandsSeparator() {
-  // Qt's system locale takes its numbers from LC_ALL, then LC_NUMERIC, then LANG.
-  return QLocale::system().groupSeparator().toStdString();
+  // Qt's system locale takes its numbers from LC_ALL, then LC_NUMERIC, then LANG, read once a
+  // process: the answer never changes, and the status tick asks every second.
+  if (!thousandsSeparator_) thousandsSeparator_ = QLocale::system().groupSeparator().toStdString();
+  return *thousandsSeparator_;
 }
 
 void LinuxSystem::writeDiagnostic(const std::string& line) {

@@ -1,6 +1,9 @@
 // The system's version, clock conversion, the program's path and the user's number separators.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/system.h"
 
 namespace linuxqt {
@@ -13,6 +16,9 @@ class LinuxSystem : public platform::System {
   char decimalSeparator() override;
   std::string thousandsSeparator() override;
   void writeDiagnostic(const std::string& line) override;
+
+ private:
+  std::optional<std::string> thousandsSeparator_;
 };
 
 // One character for a locale's separator text: a multi-byte space becomes a plain space, an
