@@ -190,12 +190,15 @@ check_free_figure() {
 status_mb() { awk -v field="$1:" '$1 == field {print int($2 / 1024)}' "/proc/$program_pid/status"; }
 peak_at_least() { (($(status_mb VmHWM) >= $1)); }
 
-# A /proc/meminfo of the test's own, the machine's but for its MemAvailable figure (MB).
+# A /proc/meminfo of the test's own: the machine's of the first call, but for its MemAvailable
+# figure (MB).
 write_meminfo() {
-  awk -v kib=$(($1 * 1024)) '/^MemAvailable:/ {printf "MemAvailable:   %d kB\n", kib; next} 1' \
-    /proc/meminfo >"$work/meminfo.new"
-  # In place: the program sees this file through a bind mount of this very inode.
-  cat "$work/meminfo.new" >"$work/meminfo"
+  [[ -f $work/meminfo.machine ]] || cat /proc/meminfo >"$work/meminfo.machine"
+  awk -v kib=$(($1 * 1024)) '/^MemAvailable:/ {printf "MemAvailable: %12d kB\n", kib; next} 1' \
+    "$work/meminfo.machine" >"$work/meminfo.new"
+  # In place, as the program sees this file through a bind mount of this very inode; over the
+  # same number of bytes and without truncating, so that no read finds it empty or cut short.
+  dd if="$work/meminfo.new" of="$work/meminfo" conv=notrunc status=none
 }
 
 # The program in a mount namespace of its own where /proc/meminfo is $work/meminfo (as root, or
