@@ -16,6 +16,8 @@ constexpr std::size_t kFooterBytes = 4;
 constexpr std::size_t kRunHeadBytes = PassHeap::kHeaderBytes + 2 * sizeof(std::byte*);
 // Shorter runs have no room for links: they wait to be merged with a neighbour.
 constexpr std::size_t kListedRun = kRunHeadBytes + kFooterBytes;
+// The smallest page of the systems the heap runs on.
+constexpr std::size_t kSmallestPage = 4096;
 // How many runs of the request's own size class are tried before a larger class is taken.
 constexpr int kClassSearchDepth = 8;
 
@@ -144,7 +146,12 @@ std::byte* PassHeap::carve(std::size_t footprint) {
     region = &newRegion(footprint);
   }
   const std::size_t start = region->top;
-  commitUnits(*region, alignUp(start), alignUp(start + footprint));
+  const std::size_t from = alignUp(start);
+  const std::size_t to = alignUp(start + footprint);
+  commitUnits(*region, from, to);
+  // Blocks no longer than a page put a header on every page they are carved from, so the pages
+  // of a unit they reach are all written soon.
+  if (footprint <= kSmallestPage && from < to) memory_.supplyNow(region->base + from, to - from);
   std::byte* header = region->base + start;
   storeWord(header, static_cast<Header>(footprint) | kInUse);
   region->top = start + footprint;

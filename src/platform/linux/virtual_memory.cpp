@@ -43,6 +43,12 @@ bool LinuxVirtualMemory::commit(void* at, std::size_t bytes) {
   return mprotect(at, bytes, PROT_READ | PROT_WRITE) == 0;
 }
 
+void LinuxVirtualMemory::supplyNow(void* at, std::size_t bytes) {
+  // The kernel fills the pages in one call, as the writes' faults would one by one; an older
+  // kernel refuses the advice and the writes fault as before.
+  madvise(at, bytes, MADV_POPULATE_WRITE);
+}
+
 void LinuxVirtualMemory::decommit(void* at, std::size_t bytes) {
   madvise(at, bytes, MADV_DONTNEED);
   if (!commitsOnWrite_) mprotect(at, bytes, PROT_NONE);

@@ -27,6 +27,7 @@ class LinuxVirtualMemory : public platform::VirtualMemory {
 
   void* reserve(std::size_t bytes) override;
   bool commit(void* at, std::size_t bytes) override;
+  void supplyNow(void* at, std::size_t bytes) override;
   void decommit(void* at, std::size_t bytes) override;
   void release(void* at, std::size_t bytes) override;
 
