@@ -148,10 +148,12 @@ std::byte* PassHeap::carve(std::size_t footprint) {
   const std::size_t start = region->top;
   const std::size_t from = alignUp(start);
   const std::size_t to = alignUp(start + footprint);
-  commitUnits(*region, from, to);
-  // Blocks no longer than a page put a header on every page they are carved from, so the pages
-  // of a unit they reach are all written soon.
-  if (footprint <= kSmallestPage && from < to) memory_.supplyNow(region->base + from, to - from);
+  if (from < to) {
+    commitUnits(*region, from, to);
+    // Blocks no longer than a page put a header on every page they are carved from, so the
+    // pages of the units they reach are all written soon.
+    if (footprint <= kSmallestPage) memory_.supplyNow(region->base + from, to - from);
+  }
   std::byte* header = region->base + start;
   storeWord(header, static_cast<Header>(footprint) | kInUse);
   region->top = start + footprint;
