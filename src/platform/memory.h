@@ -36,8 +36,8 @@ class VirtualMemory {
   virtual void* reserve(std::size_t bytes) = 0;
   // Makes whole units inside a reservation readable and writable, zero-filled. False when refused.
   virtual bool commit(void* at, std::size_t bytes) = 0;
-  // Asks for the pages of committed units at once, because every one of them is about to be
-  // written: one call instead of a fault a page. Only a hint: what the units hold is unchanged.
+  // Asks the system for the pages of whole committed units at once, since every one of them is
+  // about to be written: one call instead of a fault a page. A hint: what the units hold stays.
   virtual void supplyNow(void* /*at*/, std::size_t /*bytes*/) {}
   // Gives the memory of whole units back to the system at once; the range stays reserved.
   virtual void decommit(void* at, std::size_t bytes) = 0;

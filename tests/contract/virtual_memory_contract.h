@@ -63,6 +63,20 @@ TYPED_TEST_P(VirtualMemoryContract, CommittedUnitsReadZeroAndKeepWhatIsWrittenUn
   this->memory().release(base, 4 * kUnit);
 }
 
+TYPED_TEST_P(VirtualMemoryContract, SuppliedUnitsKeepWhatTheyHold) {
+  constexpr std::size_t kUnit = TestFixture::kUnit;
+  auto* base = static_cast<std::uint8_t*>(this->memory().reserve(3 * kUnit));
+  ASSERT_NE(base, nullptr);
+  ASSERT_TRUE(this->memory().commit(base, 2 * kUnit));
+  std::memset(base, 0x3C, kUnit);
+  this->memory().supplyNow(base, 2 * kUnit);
+  EXPECT_TRUE(this->allBytesAre(base, kUnit, 0x3C));
+  EXPECT_TRUE(this->allBytesAre(base + kUnit, kUnit, 0));
+  std::memset(base + kUnit, 0x3D, kUnit);
+  EXPECT_TRUE(this->allBytesAre(base + kUnit, kUnit, 0x3D));
+  this->memory().release(base, 3 * kUnit);
+}
+
 TYPED_TEST_P(VirtualMemoryContract, ARangeReleasedCanBeReservedAndCommittedAgain) {
   constexpr std::size_t kUnit = TestFixture::kUnit;
   for (int round = 0; round < 3; ++round) {
@@ -77,6 +91,7 @@ TYPED_TEST_P(VirtualMemoryContract, ARangeReleasedCanBeReservedAndCommittedAgain
 
 REGISTER_TYPED_TEST_SUITE_P(VirtualMemoryContract, ReservationsAreAlignedOnAUnitAndApart,
                             CommittedUnitsReadZeroAndKeepWhatIsWrittenUntilDecommitted,
+                            SuppliedUnitsKeepWhatTheyHold,
                             ARangeReleasedCanBeReservedAndCommittedAgain);
 
 }  // namespace contract

@@ -111,6 +111,17 @@ bool FakeVirtualMemory::commit(void* at, std::size_t bytes) {
   return true;
 }
 
+void FakeVirtualMemory::supplyNow(void* at, std::size_t bytes) {
+  std::size_t first = 0;
+  const Reservation& r = unitsOf("supplyNow", at, bytes, first);
+  for (std::size_t u = first; u < first + bytes / kUnit; ++u) {
+    if (r.committed[u]) continue;
+    const auto unit = reinterpret_cast<std::uintptr_t>(at) + (u - first) * kUnit;
+    throw std::logic_error("supplyNow of " + rangeText(at, bytes) + " reaches unit " + hex(unit) +
+                           ", which is reserved but not committed");
+  }
+}
+
 void FakeVirtualMemory::decommit(void* at, std::size_t bytes) {
   std::size_t first = 0;
   Reservation& r = unitsOf("decommit", at, bytes, first);

@@ -40,6 +40,8 @@ class FakeVirtualMemory : public platform::VirtualMemory {
 
   void* reserve(std::size_t bytes) override;
   bool commit(void* at, std::size_t bytes) override;
+  // Nothing to supply; refuses units that are not committed, as a system would not fill them.
+  void supplyNow(void* at, std::size_t bytes) override;
   void decommit(void* at, std::size_t bytes) override;
   void release(void* at, std::size_t bytes) override;
   bool checksWrites() const override { return true; }
