@@ -1,0 +1,137 @@
+#include "controls.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <functional>
+#include <vector>
+
+#include "check.h"
+
+namespace e2e {
+
+namespace {
+
+struct Search {
+  const wchar_t* windowClass;
+  DWORD processId;
+  bool visibleOnly;
+  HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<Search*>(context);
+  wchar_t name[64];
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search.processId) return TRUE;
+  if (GetClassNameW(window, name, 64) == 0 || std::wcscmp(name, search.windowClass) != 0) {
+    return TRUE;
+  }
+  if (search.visibleOnly && !IsWindowVisible(window)) return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+// Every window below the parent, panels and what they hold, in the system's order.
+std::vector<HWND> childrenOf(HWND parent) {
+  std::vector<HWND> children;
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM context) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(context)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+HWND firstChild(HWND parent, const std::function<bool(HWND)>& wanted) {
+  const std::vector<HWND> children = childrenOf(parent);
+  const auto found = std::find_if(children.begin(), children.end(), wanted);
+  return found == children.end() ? nullptr : *found;
+}
+
+bool hasClass(HWND window, const wchar_t* windowClass) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  return _wcsicmp(name, windowClass) == 0;
+}
+
+}  // namespace
+
+HWND findWindow(const wchar_t* windowClass, DWORD processId, bool visibleOnly) {
+  Search search = {windowClass, processId, visibleOnly, nullptr};
+  EnumWindows(&matchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool menuOpens(DWORD processId) {
+  return waitFor([&] { return findWindow(kMenuClass, processId, true) != nullptr; }, kStepLimitMs);
+}
+
+bool menuCloses(DWORD processId) {
+  return waitFor([&] { return findWindow(kMenuClass, processId, true) == nullptr; }, kStepLimitMs);
+}
+
+bool becomesHidden(HWND window) {
+  return waitFor([&] { return !IsWindowVisible(window); }, kStepLimitMs);
+}
+
+bool comesToFront(HWND window) {
+  return waitFor([&] { return GetForegroundWindow() == window; }, kStepLimitMs);
+}
+
+HWND controlCaptioned(HWND form, const wchar_t* caption) {
+  return firstChild(form, [&](HWND child) {
+    wchar_t text[64] = {};
+    GetWindowTextW(child, text, 64);
+    return std::wcscmp(text, caption) == 0;
+  });
+}
+
+HWND fieldAt(HWND form, POINT place) {
+  return firstChild(form, [&](HWND child) {
+    if (!hasClass(child, L"Edit")) return false;
+    RECT rect = {};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
+    return rect.left == place.x && rect.top == place.y;
+  });
+}
+
+std::wstring labelStarting(HWND form, const wchar_t* prefix) {
+  for (HWND child : childrenOf(form)) {
+    if (!hasClass(child, L"Static")) continue;
+    std::wstring text = textOf(child);
+    if (text.rfind(prefix, 0) == 0) return text;
+  }
+  return {};
+}
+
+std::wstring messageOf(HWND box) {
+  const std::vector<HWND> children = childrenOf(box);
+  const auto shown = std::find_if(children.rbegin(), children.rend(), [](HWND child) {
+    return hasClass(child, L"Static") && GetWindowTextLengthW(child) > 0;
+  });
+  return shown == children.rend() ? std::wstring() : textOf(*shown);
+}
+
+std::wstring textOf(HWND window) {
+  wchar_t text[64] = {};
+  SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                      kStepLimitMs, nullptr);
+  return text;
+}
+
+HWND focusOf(HWND window) {
+  GUITHREADINFO gui = {};
+  gui.cbSize = sizeof gui;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui);
+  return gui.hwndFocus;
+}
+
+bool checkedIs(HWND box, bool checked) {
+  return (SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == checked;
+}
+
+}  // namespace e2e

@@ -1,0 +1,46 @@
+// The program's windows found by class, its controls by caption, place or text, and what they
+// show, read across the process boundary.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace e2e {
+
+constexpr wchar_t kFormClass[] = L"TavorixForm";
+constexpr wchar_t kApplicationClass[] = L"TavorixApplication";
+constexpr wchar_t kMenuClass[] = L"#32768";
+// Message boxes, the error box and the question box among them.
+constexpr wchar_t kBoxClass[] = L"#32770";
+
+// The spin fields on Panel1, which sits at 3, 0: RAM1 at 150, 34, Interval at 150, 74, RAM3 at
+// 150, 114.
+constexpr POINT kRam1Place = {153, 34};
+constexpr POINT kIntervalPlace = {153, 74};
+constexpr POINT kRam3Place = {153, 114};
+
+// A top-level window of the process by its class; null while there is none.
+HWND findWindow(const wchar_t* windowClass, DWORD processId, bool visibleOnly);
+// Whether a pop-up menu of the process is shown, or has gone, within the step's limit.
+bool menuOpens(DWORD processId);
+bool menuCloses(DWORD processId);
+// Whether the window is hidden, or in the foreground, within the step's limit.
+bool becomesHidden(HWND window);
+bool comesToFront(HWND window);
+
+// A control of the form found by its caption, on the form or on one of its panels.
+HWND controlCaptioned(HWND form, const wchar_t* caption);
+// A spin field's edit box, found by its place in the form's client area.
+HWND fieldAt(HWND form, POINT place);
+// The text of the form's label that starts with prefix; empty while there is none.
+std::wstring labelStarting(HWND form, const wchar_t* prefix);
+// The text a message box shows (its last static control with a text; the first is its icon).
+std::wstring messageOf(HWND box);
+
+// The text of a control of another process (GetWindowText gives only its creation caption).
+std::wstring textOf(HWND window);
+HWND focusOf(HWND window);
+bool checkedIs(HWND box, bool checked);
+
+}  // namespace e2e

@@ -1,0 +1,97 @@
+// The link label: its colours at rest and under the pointer, seen on the screen, and its link
+// handed to the desktop's opener by a click.
+#include <cstdio>
+
+#include "cases.h"
+#include "check.h"
+#include "controls.h"
+#include "input.h"
+#include "program.h"
+#include "tray.h"
+
+namespace e2e {
+
+namespace {
+
+bool reddish(COLORREF colour) {
+  return GetRValue(colour) > 160 && GetGValue(colour) < 90 && GetBValue(colour) < 90;
+}
+
+bool bluish(COLORREF colour) {
+  return GetBValue(colour) > 160 && GetRValue(colour) < 90 && GetGValue(colour) < 90;
+}
+
+// How many of the window's pixels on the screen are of the colour: the screen is copied, since
+// another process's window gives no pixels of its own.
+int pixelsOf(HWND window, bool (*colour)(COLORREF)) {
+  RECT box = {};
+  GetWindowRect(window, &box);
+  const int width = box.right - box.left;
+  const int height = box.bottom - box.top;
+  HDC screen = GetDC(nullptr);
+  HDC copy = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ previous = SelectObject(copy, bitmap);
+  BitBlt(copy, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
+  int count = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) count += colour(GetPixel(copy, x, y)) ? 1 : 0;
+  }
+  SelectObject(copy, previous);
+  DeleteObject(bitmap);
+  DeleteDC(copy);
+  ReleaseDC(nullptr, screen);
+  return count;
+}
+
+std::string fileText(const std::wstring& path) {
+  std::string text;
+  if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+    char buffer[256];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+      text.append(buffer, got);
+    std::fclose(file);
+  }
+  return text;
+}
+
+}  // namespace
+
+// The link is blue at rest, red under the pointer while the window is active, blue again once the
+// pointer left, and a click hands it to the shell.
+int linkLabel(const std::wstring& programPath, const std::wstring& unixOpened) {
+  Program program(programPath);
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  check(showFromTray(window), "a left press on the icon shows the window");
+  SetForegroundWindow(window);
+  check(comesToFront(window), "the window is active");
+  HWND link = controlCaptioned(window, L"http://www.corvane.example/");
+  check(link != nullptr, "the link label is there");
+  if (link == nullptr) return 1;
+  check(waitFor([&] { return pixelsOf(link, bluish) > 20; }, kStepLimitMs),
+        "the link is drawn in blue");
+  RECT box = {};
+  GetWindowRect(link, &box);
+  movePointerTo({box.left + 30, (box.top + box.bottom) / 2});
+  check(waitFor([&] { return pixelsOf(link, reddish) > 20; }, kStepLimitMs),
+        "the link turns red under the pointer");
+  movePointerTo({5, 700});
+  check(waitFor([&] { return pixelsOf(link, reddish) == 0 && pixelsOf(link, bluish) > 20; },
+                kStepLimitMs),
+        "the link turns blue again once the pointer left");
+  clickOn(link);
+  // Wine shows the Unix root as drive Z:.
+  std::wstring opened = L"Z:" + unixOpened;
+  for (wchar_t& c : opened) c = c == L'/' ? L'\\' : c;
+  check(waitFor([&] { return !fileText(opened).empty(); }, kStartLimitMs),
+        "a click hands the link to the desktop's opener");
+  const std::string given = fileText(opened);
+  std::printf("the opener was given: %s", given.c_str());
+  check(given == "http://www.corvane.example/\n", "the link is the label's http:// link");
+  check(IsWindow(window) != FALSE, "the program still runs");
+  checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
+  return 0;
+}
+
+}  // namespace e2e

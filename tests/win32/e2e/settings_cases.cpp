@@ -1,0 +1,200 @@
+// The settings kept in the registry: changed by hand and found again after a restart, a value of
+// the wrong type shown, "&AutoLaunch" writing the Run key, and the user's keys where the
+// machine's are closed to changes.
+#include <cstdio>
+
+#include "cases.h"
+#include "check.h"
+#include "controls.h"
+#include "input.h"
+#include "program.h"
+#include "registry.h"
+#include "tray.h"
+
+namespace e2e {
+
+namespace {
+
+// The error box of the program's start: its text, then OK pressed.
+bool answerErrorBox(const Program& program, const wchar_t* text) {
+  HWND box = nullptr;
+  if (!waitFor([&] { return (box = findWindow(kBoxClass, program.id(), true)) != nullptr; },
+               kStartLimitMs)) {
+    return false;
+  }
+  const std::wstring shown = messageOf(box);
+  std::printf("error box \"%ls\" reads \"%ls\"\n", textOf(box).c_str(), shown.c_str());
+  const bool right = textOf(box) == L"Tavorix" && shown == text;
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return right;
+}
+
+// "&Plus", then "&AutoLaunch", from the keyboard; the window is shown for it and hidden again.
+bool pickAutoLaunch(const Program& program, HWND window) {
+  if (!showFromTray(window) || !comesToFront(window)) return false;
+  typeAlt('P');
+  if (!menuOpens(program.id())) return false;
+  typeKeys("A");
+  const bool closed = menuCloses(program.id());
+  trayPress(window, WM_LBUTTONDOWN);
+  return closed && becomesHidden(window);
+}
+
+bool noErrorBox(const Program& program) {
+  return findWindow(kBoxClass, program.id(), true) == nullptr;
+}
+
+}  // namespace
+
+// A field, a switch and the window's place changed by hand are found again after a restart.
+int settingsSurviveARestart(const std::wstring& programPath, const std::wstring&) {
+  forgetSettings();
+  constexpr POINT kMovedTo = {131, 97};
+  {
+    Program program(programPath);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    checkShownInFront(window);
+    HWND field = fieldAt(window, kRam1Place);
+    HWND box = controlCaptioned(window, L"&Show CPU usage");
+    check(field != nullptr && box != nullptr, "the RAM1 field and \"&Show CPU usage\" exist");
+    if (field == nullptr || box == nullptr) return 1;
+    typeInto(window, field, "42", "RAM1 reads 42");
+    clickOn(box);
+    check(waitFor([&] { return checkedIs(box, false); }, kStepLimitMs),
+          "a click unchecks \"&Show CPU usage\"");
+    SetWindowPos(window, nullptr, kMovedTo.x, kMovedTo.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
+  }
+  check(storedIs(L"Optimize", 42), "\"Optimize\" is stored as 42");
+  check(storedIs(L"CPUShow", 0), "\"CPUShow\" is stored as 0");
+  check(storedIs(L"XPos", kMovedTo.x) && storedIs(L"YPos", kMovedTo.y),
+        "the window's place is stored");
+  {
+    Program program(programPath);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    check(showFromTray(window), "after a restart the icon shows the window");
+    HWND field = fieldAt(window, kRam1Place);
+    check(field != nullptr && textOf(field) == L"42", "RAM1 reads 42 again");
+    HWND box = controlCaptioned(window, L"&Show CPU usage");
+    check(box != nullptr && checkedIs(box, false), "\"&Show CPU usage\" is unchecked again");
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    std::printf("window at %ld, %ld\n", frame.left, frame.top);
+    check(frame.left == kMovedTo.x && frame.top == kMovedTo.y, "the window is back in its place");
+    checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
+  }
+  forgetSettings();
+  return 0;
+}
+
+// A stored value of the wrong type is shown; the start goes on to its tray icon.
+int badSetting(const std::wstring& programPath, const std::wstring&) {
+  forgetSettings();
+  storeMachineSetting(L"Optimize", L"abc");
+  storeMachineSetting(L"Interval", 9);
+  Program program(programPath);
+  check(answerErrorBox(program, L"Type de données incorrect pour 'Optimize'"),
+        "the box \"Tavorix\" reads \"Type de données incorrect pour 'Optimize'\"");
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
+  check(storedIs(L"Optimize", 10), "the close writes \"Optimize\" as the field holds it");
+  check(storedIs(L"Interval", 9), "and keeps the good \"Interval\"");
+  forgetSettings();
+  return 0;
+}
+
+// "&AutoLaunch" writes the quoted path under the Run key, and a second pick deletes it.
+int autoLaunch(const std::wstring& programPath, const std::wstring&) {
+  forgetSettings();
+  {
+    Program program(programPath);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    check(pickAutoLaunch(program, window), "Alt+P, A picks \"&AutoLaunch\" from the menu bar");
+    std::wstring data;
+    const bool written = waitFor([&] { return runValue(data); }, kStepLimitMs);
+    std::printf("Run value \"Tavorix\": %ls\n", data.c_str());
+    check(written && data == L"\"" + program.imagePath() + L"\"",
+          "the Run key's \"Tavorix\" holds the program's path in double quotes");
+    checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
+  }
+  {
+    Program program(programPath);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    // Marked from the value at the start, so this pick clears the mark and deletes the value.
+    check(pickAutoLaunch(program, window), "after a restart \"&AutoLaunch\" is picked again");
+    std::wstring data;
+    check(waitFor([&] { return !runValue(data); }, kStepLimitMs), "the value is deleted");
+    check(noErrorBox(program), "no error box");
+    checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
+  }
+  forgetSettings();
+  return 0;
+}
+
+// With the machine's keys closed to changes, the settings start from the machine's, are saved to
+// the user's key, and "&AutoLaunch" writes the user's Run key; the machine's keys stay as they
+// were.
+int userSettings(const std::wstring& programPath, const std::wstring&) {
+  forgetSettings();
+  storeMachineSetting(L"Optimize", 30);
+  {
+    ReadOnlyForEveryone settingsLock(kSettingsKey);
+    ReadOnlyForEveryone runLock(kRunKey);
+    check(settingsLock.locked() && runLock.locked(),
+          "the machine's settings and Run keys are made read-only");
+    {
+      Program program(programPath);
+      HWND window = startedWindow(program);
+      if (window == nullptr) return 1;
+      check(noErrorBox(program), "no error box at the start");
+      check(pickAutoLaunch(program, window), "Alt+P, A picks \"&AutoLaunch\" from the menu bar");
+      std::wstring data;
+      const bool written = waitFor([&] { return runValue(data, HKEY_CURRENT_USER); }, kStepLimitMs);
+      std::printf("user's Run value \"Tavorix\": %ls\n", data.c_str());
+      check(written && data == L"\"" + program.imagePath() + L"\"",
+            "the user's Run key holds the program's path in double quotes");
+      check(!runValue(data), "the machine's Run key holds no \"Tavorix\"");
+      check(showFromTray(window), "a left press on the icon shows the window");
+      HWND field = fieldAt(window, kRam1Place);
+      check(field != nullptr && textOf(field) == L"30",
+            "RAM1 reads the machine's 30 while the user's key is empty");
+      if (field == nullptr) return 1;
+      check(comesToFront(window), "the shown window is in the foreground");
+      typeInto(window, field, "42", "RAM1 reads 42");
+      // A failed save would hold the close in its error box.
+      checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0, with no error box");
+    }
+    check(storedIs(L"Optimize", 42, HKEY_CURRENT_USER), "the user's \"Optimize\" is 42");
+    check(storedIs(L"AlarmLevel", 1, HKEY_CURRENT_USER), "the user's key holds every value");
+    check(storedIs(L"Optimize", 30), "the machine's \"Optimize\" is still 30");
+    DWORD ignored = 0;
+    check(!storedDword(L"AlarmLevel", ignored, HKEY_LOCAL_MACHINE),
+          "nothing more is written to the machine's key");
+    {
+      Program program(programPath);
+      HWND window = startedWindow(program);
+      if (window == nullptr) return 1;
+      check(showFromTray(window), "after a restart the icon shows the window");
+      HWND field = fieldAt(window, kRam1Place);
+      check(field != nullptr && textOf(field) == L"42", "RAM1 reads the user's 42");
+      check(hideFromTray(window), "hidden again");
+      // Marked from the user's value, so this pick deletes it.
+      check(pickAutoLaunch(program, window), "\"&AutoLaunch\" is picked again");
+      std::wstring data;
+      check(waitFor([&] { return !runValue(data, HKEY_CURRENT_USER); }, kStepLimitMs),
+            "the user's value is deleted");
+      check(noErrorBox(program), "no error box");
+      checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
+    }
+  }
+  forgetSettings();
+  return 0;
+}
+
+}  // namespace e2e
