@@ -87,7 +87,7 @@ int mnemonics(const std::wstring& programPath, const std::wstring&) {
 // "E&xit" from the tray's menu, the window hidden: the close writes the settings, the icon goes
 // and the program ends with 0.
 int exitItem(const std::wstring& programPath, const std::wstring&) {
-  forgetSettings();
+  const FreshSettings settings;
   {
     Program program(programPath);
     HWND window = startedWindow(program);
@@ -100,7 +100,6 @@ int exitItem(const std::wstring& programPath, const std::wstring&) {
     check(trayLetsGo(), "the tray icon is removed");
   }
   check(storedIs(L"Optimize", 10), "the close writes \"Optimize\" as the field holds it");
-  forgetSettings();
   return 0;
 }
 

@@ -122,60 +122,56 @@ bool memoryLineShown(HWND window, std::wstring& line) {
 // The live monitor: the memory line, the title, the tip and the CPU line follow the machine, an
 // alarm level above the free figure runs a pass every second, the interval switches Auto.
 int monitor(const std::wstring& programPath, const std::wstring&) {
-  forgetSettings();
+  const FreshSettings settings;
+  Program program(programPath);
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  const ULONGLONG started = GetTickCount64();
+  long percent = -1;
+  check(waitFor([&] { return cpuFigure(window, percent); }, 3000) &&
+            GetTickCount64() - started <= 3000,
+        "the CPU line reads \"CPU usage: N%\" within 3 s");
+  std::wstring line;
+  check(memoryLineShown(window, line), "the memory line reads \"Free Physical Memory: F / T Mo\"");
+  check(isGroupedAs(line, userSeparator()),
+        "both figures are grouped by threes with the user's separator, the total the system's");
+  check(freeFigureMatches(window),
+        "the free figure lies within 64 MB of GlobalMemoryStatusEx's in the same second");
+  const std::wstring title = textOf(GetWindow(window, GW_OWNER));
+  std::printf("title \"%ls\"\n", title.c_str());
+  check(isFreeFigureText(title), "the title reads \"Tavorix = N Mo\"");
+  std::wstring tip;
+  check(waitFor([&] { return isFreeFigureText(tip = trayTip()); }, kStepLimitMs),
+        "the tray tip reads \"Tavorix = N Mo\"");
+  std::printf("tip \"%ls\"\n", tip.c_str());
+
+  Sleep(1200);  // the first reading has no earlier sample to measure from
+  long idle = -1;
+  cpuFigure(window, idle);
+  std::printf("CPU line at rest: %ld%%\n", idle);
+  check(idle >= 0 && idle <= 100, "the CPU figure lies between 0 and 100");
   {
-    Program program(programPath);
-    HWND window = startedWindow(program);
-    if (window == nullptr) return 1;
-    const ULONGLONG started = GetTickCount64();
-    long percent = -1;
-    check(waitFor([&] { return cpuFigure(window, percent); }, 3000) &&
-              GetTickCount64() - started <= 3000,
-          "the CPU line reads \"CPU usage: N%\" within 3 s");
-    std::wstring line;
-    check(memoryLineShown(window, line),
-          "the memory line reads \"Free Physical Memory: F / T Mo\"");
-    check(isGroupedAs(line, userSeparator()),
-          "both figures are grouped by threes with the user's separator, the total the system's");
-    check(freeFigureMatches(window),
-          "the free figure lies within 64 MB of GlobalMemoryStatusEx's in the same second");
-    const std::wstring title = textOf(GetWindow(window, GW_OWNER));
-    std::printf("title \"%ls\"\n", title.c_str());
-    check(isFreeFigureText(title), "the title reads \"Tavorix = N Mo\"");
-    std::wstring tip;
-    check(waitFor([&] { return isFreeFigureText(tip = trayTip()); }, kStepLimitMs),
-          "the tray tip reads \"Tavorix = N Mo\"");
-    std::printf("tip \"%ls\"\n", tip.c_str());
-
-    Sleep(1200);  // the first reading has no earlier sample to measure from
-    long idle = -1;
-    cpuFigure(window, idle);
-    std::printf("CPU line at rest: %ld%%\n", idle);
-    check(idle >= 0 && idle <= 100, "the CPU figure lies between 0 and 100");
-    {
-      BusyProcessors busy;
-      long loaded = idle;
-      // A machine already fully busy cannot show more.
-      check(waitFor([&] { return cpuFigure(window, loaded) && (loaded > idle || loaded >= 99); },
-                    kStepLimitMs),
-            "the CPU line rises with every processor busy");
-      std::printf("CPU line with every processor busy: %ld%%\n", loaded);
-      check(loaded <= 100, "and stays at most 100");
-    }
-
-    checkShownInFront(window);
-    typeInto(window, fieldAt(window, kRam3Place), "9999999", "RAM3 reads 9999999");
-    check(waitFor(tipIsOptimizing, kStepLimitMs),
-          "the tip reads \"Optimizing...\" after an alarm pass");
-    // A pass every second keeps it so: without one the next tick writes the free figure.
-    check(tipKeeps(tipIsOptimizing, 3000), "and keeps reading so, a pass running every second");
-    typeInto(window, fieldAt(window, kRam3Place), "1", "RAM3 reads 1");
-    check(waitFor(tipIsFreeFigure, kStepLimitMs) && tipKeeps(tipIsFreeFigure, 3000),
-          "the alarm passes stop: the tip keeps the free figure");
-    checkIntervalSwitch(window);
-    checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
+    BusyProcessors busy;
+    long loaded = idle;
+    // A machine already fully busy cannot show more.
+    check(waitFor([&] { return cpuFigure(window, loaded) && (loaded > idle || loaded >= 99); },
+                  kStepLimitMs),
+          "the CPU line rises with every processor busy");
+    std::printf("CPU line with every processor busy: %ld%%\n", loaded);
+    check(loaded <= 100, "and stays at most 100");
   }
-  forgetSettings();
+
+  checkShownInFront(window);
+  typeInto(window, fieldAt(window, kRam3Place), "9999999", "RAM3 reads 9999999");
+  check(waitFor(tipIsOptimizing, kStepLimitMs),
+        "the tip reads \"Optimizing...\" after an alarm pass");
+  // A pass every second keeps it so: without one the next tick writes the free figure.
+  check(tipKeeps(tipIsOptimizing, 3000), "and keeps reading so, a pass running every second");
+  typeInto(window, fieldAt(window, kRam3Place), "1", "RAM3 reads 1");
+  check(waitFor(tipIsFreeFigure, kStepLimitMs) && tipKeeps(tipIsFreeFigure, 3000),
+        "the alarm passes stop: the tip keeps the free figure");
+  checkIntervalSwitch(window);
+  checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
   return 0;
 }
 
@@ -192,7 +188,7 @@ int grouping(const std::wstring& programPath, const std::wstring&) {
       {"a right single quote (Swiss)", L"\u2019"},
       {"two characters", L"\u00A0'"},
   };
-  forgetSettings();
+  const FreshSettings settings;
   for (const Case& c : cases) {
     std::printf("grouping symbol: %s\n", c.what);
     GroupingSymbol symbol(c.symbol);
@@ -205,7 +201,6 @@ int grouping(const std::wstring& programPath, const std::wstring&) {
     check(isGroupedAs(line, c.symbol), "both figures are grouped by threes with the symbol");
     checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
   }
-  forgetSettings();
   return 0;
 }
 

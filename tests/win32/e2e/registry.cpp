@@ -18,13 +18,21 @@ void storeMachineValue(const wchar_t* name, DWORD type, const void* data, DWORD 
   RegCloseKey(key);
 }
 
-}  // namespace
-
 void forgetSettings() {
   for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
     RegDeleteTreeW(root, kSettingsKey);
     RegDeleteKeyValueW(root, kRunKey, L"Tavorix");
   }
+}
+
+}  // namespace
+
+FreshSettings::FreshSettings() {
+  forgetSettings();
+}
+
+FreshSettings::~FreshSettings() {
+  forgetSettings();
 }
 
 void storeMachineSetting(const wchar_t* name, DWORD value) {

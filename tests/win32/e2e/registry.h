@@ -12,9 +12,17 @@ namespace e2e {
 constexpr wchar_t kSettingsKey[] = L"Software\\Corvane Software\\Tavorix";
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-// The settings and the auto-launch entry, the machine's and the user's, as a first start finds
-// them.
-void forgetSettings();
+// The settings and the auto-launch entry, the machine's and the user's, forgotten for as long as
+// it lives: the case finds them as a first start does, and leaves none to the cases after it,
+// also where it stops early.
+class FreshSettings {
+ public:
+  FreshSettings();
+  ~FreshSettings();
+  FreshSettings(const FreshSettings&) = delete;
+  FreshSettings& operator=(const FreshSettings&) = delete;
+};
+
 // A value written to the machine's settings key, which is made where it is missing.
 void storeMachineSetting(const wchar_t* name, DWORD value);
 void storeMachineSetting(const wchar_t* name, const wchar_t* text);

@@ -48,7 +48,7 @@ bool noErrorBox(const Program& program) {
 
 // A field, a switch and the window's place changed by hand are found again after a restart.
 int settingsSurviveARestart(const std::wstring& programPath, const std::wstring&) {
-  forgetSettings();
+  const FreshSettings settings;
   constexpr POINT kMovedTo = {131, 97};
   {
     Program program(programPath);
@@ -86,13 +86,12 @@ int settingsSurviveARestart(const std::wstring& programPath, const std::wstring&
     check(frame.left == kMovedTo.x && frame.top == kMovedTo.y, "the window is back in its place");
     checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
   }
-  forgetSettings();
   return 0;
 }
 
 // A stored value of the wrong type is shown; the start goes on to its tray icon.
 int badSetting(const std::wstring& programPath, const std::wstring&) {
-  forgetSettings();
+  const FreshSettings settings;
   storeMachineSetting(L"Optimize", L"abc");
   storeMachineSetting(L"Interval", 9);
   Program program(programPath);
@@ -103,13 +102,12 @@ int badSetting(const std::wstring& programPath, const std::wstring&) {
   checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
   check(storedIs(L"Optimize", 10), "the close writes \"Optimize\" as the field holds it");
   check(storedIs(L"Interval", 9), "and keeps the good \"Interval\"");
-  forgetSettings();
   return 0;
 }
 
 // "&AutoLaunch" writes the quoted path under the Run key, and a second pick deletes it.
 int autoLaunch(const std::wstring& programPath, const std::wstring&) {
-  forgetSettings();
+  const FreshSettings settings;
   {
     Program program(programPath);
     HWND window = startedWindow(program);
@@ -133,7 +131,6 @@ int autoLaunch(const std::wstring& programPath, const std::wstring&) {
     check(noErrorBox(program), "no error box");
     checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
   }
-  forgetSettings();
   return 0;
 }
 
@@ -141,7 +138,7 @@ int autoLaunch(const std::wstring& programPath, const std::wstring&) {
 // the user's key, and "&AutoLaunch" writes the user's Run key; the machine's keys stay as they
 // were.
 int userSettings(const std::wstring& programPath, const std::wstring&) {
-  forgetSettings();
+  const FreshSettings settings;
   storeMachineSetting(L"Optimize", 30);
   {
     ReadOnlyForEveryone settingsLock(kSettingsKey);
@@ -193,7 +190,6 @@ int userSettings(const std::wstring& programPath, const std::wstring&) {
       checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
     }
   }
-  forgetSettings();
   return 0;
 }
 
