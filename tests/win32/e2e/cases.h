@@ -26,6 +26,7 @@ int userSettings(const std::wstring& programPath, const std::wstring& file);
 // monitor_cases.cpp
 int monitor(const std::wstring& programPath, const std::wstring& file);
 int grouping(const std::wstring& programPath, const std::wstring& file);
+int regularPass(const std::wstring& programPath, const std::wstring& unixMeminfo);
 
 // menu_cases.cpp
 int mnemonics(const std::wstring& programPath, const std::wstring& file);

@@ -5,6 +5,7 @@
 #include "cases.h"
 #include "check.h"
 #include "controls.h"
+#include "files.h"
 #include "input.h"
 #include "program.h"
 #include "tray.h"
@@ -44,17 +45,6 @@ int pixelsOf(HWND window, bool (*colour)(COLORREF)) {
   return count;
 }
 
-std::string fileText(const std::wstring& path) {
-  std::string text;
-  if (FILE* file = _wfopen(path.c_str(), L"rb")) {
-    char buffer[256];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-      text.append(buffer, got);
-    std::fclose(file);
-  }
-  return text;
-}
-
 }  // namespace
 
 // The link is blue at rest, red under the pointer while the window is active, blue again once the
@@ -81,9 +71,7 @@ int linkLabel(const std::wstring& programPath, const std::wstring& unixOpened) {
                 kStepLimitMs),
         "the link turns blue again once the pointer left");
   clickOn(link);
-  // Wine shows the Unix root as drive Z:.
-  std::wstring opened = L"Z:" + unixOpened;
-  for (wchar_t& c : opened) c = c == L'/' ? L'\\' : c;
+  const std::wstring opened = onDriveZ(unixOpened);
   check(waitFor([&] { return !fileText(opened).empty(); }, kStartLimitMs),
         "a click hands the link to the desktop's opener");
   const std::string given = fileText(opened);

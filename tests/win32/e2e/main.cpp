@@ -3,8 +3,9 @@
 //   e2e_driver PROGRAM.exe start-and-close | end-session | tray | tray-recreated | mnemonics |
 //              settings | bad-setting | autolaunch | user-settings | monitor | grouping |
 //              exit-item | maximize-item | restart-question [FILE.png] | screenshot FILE.png |
-//              link-label OPENED
-// (OPENED: the Unix path the stand-in for the desktop's opener writes the link it was given to)
+//              link-label OPENED | regular-pass MEMINFO
+// (OPENED: the Unix path the stand-in for the desktop's opener writes the link it was given to;
+// MEMINFO: the Unix path of the file that stands for /proc/meminfo where the programs run)
 // Prints what it checks; exits 0 when every check held.
 #include <cstdio>
 #include <string>
@@ -38,6 +39,7 @@ constexpr NamedCase kCases[] = {
     {L"restart-question", e2e::restartQuestion, false},
     {L"link-label", e2e::linkLabel, true},
     {L"screenshot", e2e::screenshot, true},
+    {L"regular-pass", e2e::regularPass, true},
 };
 
 }  // namespace

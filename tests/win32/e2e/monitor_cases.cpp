@@ -1,14 +1,16 @@
 // The live monitor: the memory and CPU lines, the title and the tip follow the machine, the alarm
-// level and the interval start and stop the passes, and the figures are grouped with the user's
-// digit grouping symbol.
+// level and the interval start and stop the passes, the regular check runs a pass only below its
+// amount, and the figures are grouped with the user's digit grouping symbol.
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "cases.h"
 #include "check.h"
 #include "controls.h"
 #include "figures.h"
+#include "files.h"
 #include "input.h"
 #include "program.h"
 #include "registry.h"
@@ -112,6 +114,27 @@ void checkIntervalSwitch(HWND window) {
         "an interval of 5 checks it again");
 }
 
+// Whether the memory line reads the free figure given within the step's limit.
+bool memoryLineReadsFree(HWND window, long mb) {
+  const std::wstring start = L"Free Physical Memory: " + std::to_wstring(mb) + L" / ";
+  std::wstring line;
+  const bool reads =
+      waitFor([&] { return (line = memoryLine(window)).rfind(start, 0) == 0; }, kStepLimitMs);
+  std::printf("memory line \"%ls\"\n", line.c_str());
+  return reads;
+}
+
+// Whether the working set comes to hold the condition within the step's limit.
+bool workingSetComesTo(const Program& program,
+                       const std::function<bool(long now, long peak)>& condition) {
+  return waitFor(
+      [&] {
+        long now = -1, peak = -1;
+        return program.workingSetMb(now, peak) && condition(now, peak);
+      },
+      kStepLimitMs);
+}
+
 // Whether the memory line comes with its figures within the step's limit; line is the last read.
 bool memoryLineShown(HWND window, std::wstring& line) {
   return waitFor([&] { return isMemoryLine(line = memoryLine(window)); }, kStepLimitMs);
@@ -171,6 +194,45 @@ int monitor(const std::wstring& programPath, const std::wstring&) {
   check(waitFor(tipIsFreeFigure, kStepLimitMs) && tipKeeps(tipIsFreeFigure, 3000),
         "the alarm passes stop: the tip keeps the free figure");
   checkIntervalSwitch(window);
+  checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
+  return 0;
+}
+
+// The regular check against free figures of the test's choosing, set in the file that stands for
+// /proc/meminfo where the Wine programs run (tests/win32/with-meminfo): no pass while free memory
+// lies above the amount to free, a pass of that amount every interval once it is below, each
+// giving back what it took.
+int regularPass(const std::wstring& programPath, const std::wstring& unixMeminfo) {
+  const std::wstring meminfo = onDriveZ(unixMeminfo);
+  check(setFreeMemory(meminfo, 400), "the test's meminfo reads 400 MB free");
+  const FreshSettings settings;
+  // 200 MB every second, the alarm off, and no CPU check that could hold the regular one back.
+  storeMachineSetting(L"AutoOptimize", 200);
+  storeMachineSetting(L"Interval", 1);
+  storeMachineSetting(L"ExecuteAtAlarmLevel", DWORD{0});
+  storeMachineSetting(L"CPUShow", DWORD{0});
+  Program program(programPath);
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  check(memoryLineReadsFree(window, 400), "the memory line reads 400 MB free");
+  long before = -1, now = -1, peak = -1;
+  check(program.workingSetMb(now, before), "the program's working set can be read");
+  Sleep(3500);
+  program.workingSetMb(now, peak);
+  std::printf("peak working set %ld MB, %ld MB after 3.5 s at 400 MB free\n", before, peak);
+  check(peak < before + 100, "no pass runs with 400 MB free");
+
+  check(setFreeMemory(meminfo, 100), "the test's meminfo reads 100 MB free");
+  check(memoryLineReadsFree(window, 100), "the memory line reads 100 MB free");
+  check(workingSetComesTo(program, [&](long, long highest) { return highest >= before + 180; }),
+        "a regular pass of 200 MB runs: the peak working set rises by 180 MB or more");
+  // Between the passes of each second, the working set is down again.
+  check(workingSetComesTo(program, [&](long current, long) { return current < before + 100; }),
+        "the pass gives back what it took: the working set falls below 100 MB above its start");
+  program.workingSetMb(now, peak);
+  std::printf("working set %ld MB, peak %ld MB\n", now, peak);
+  DWORD status = 0;
+  check(!program.ended(0, status), "the program still runs");
   checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
   return 0;
 }

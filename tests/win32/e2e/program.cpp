@@ -1,5 +1,8 @@
 #include "program.h"
 
+// After windows.h, which it needs.
+#include <psapi.h>
+
 #include <cstdio>
 
 #include "check.h"
@@ -35,6 +38,15 @@ std::wstring Program::imagePath() const {
   DWORD length = MAX_PATH;
   if (!started_ || !QueryFullProcessImageNameW(info_.hProcess, 0, path, &length)) return L"";
   return std::wstring(path, length);
+}
+
+bool Program::workingSetMb(long& now, long& peak) const {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!started_ || !GetProcessMemoryInfo(info_.hProcess, &counters, sizeof counters)) return false;
+  now = static_cast<long>(counters.WorkingSetSize >> 20);
+  peak = static_cast<long>(counters.PeakWorkingSetSize >> 20);
+  return true;
 }
 
 bool Program::ended(DWORD limitMs, DWORD& status) const {

@@ -19,6 +19,9 @@ class Program {
   // The program's file as the system names it.
   std::wstring imagePath() const;
   DWORD id() const { return info_.dwProcessId; }
+  // The process's working set now and at its peak so far, in whole MB; false where they cannot be
+  // read.
+  bool workingSetMb(long& now, long& peak) const;
   // The exit status once the process ended within the limit; false while it still runs.
   bool ended(DWORD limitMs, DWORD& status) const;
 
