@@ -160,9 +160,10 @@ void withoutOwnShortcut(QAbstractButton& button) {
 }
 
 // Reports the pointer's events over the label as they come; the toolkit makes clicks of them.
-// One that sizes itself to its text is sized when it is shown, for a text set while it was not:
-// fitting shapes the whole text, and the window spends most of its life hidden while its status
-// lines change every second. Nothing reads a label's size while it is off the screen.
+// One that sizes itself to its text is sized when it is shown, for a text set while it was not
+// (its first one included): fitting shapes the whole text, which loads the fonts, and the window
+// spends most of its life hidden while its status lines change every second. Nothing reads a
+// label's size while it is off the screen.
 class PointerLabel : public QLabel {
  public:
   PointerLabel(QWidget* parent, platform::ControlListener& listener)
@@ -172,7 +173,7 @@ class PointerLabel : public QLabel {
 
   void setAutoSize(bool autoSize) {
     autoSize_ = autoSize;
-    fitNow();
+    fitToText();
   }
 
   void fitToText() {

@@ -55,15 +55,26 @@ FormWindow::FormWindow(const platform::FormSpec& description, platform::FormList
   QApplication::instance()->installEventFilter(this);
   // The window follows the client area and the menu bar, and the user cannot resize it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  fitToContents();
   moveTo(QPoint(description.position.x, description.position.y));
 }
 
 void FormWindow::fitToContents() {
+  if (fitted_) fitNow();
+}
+
+void FormWindow::fitNow() {
+  fitted_ = true;
   layout()->activate();
   adjustSize();
-  // Qt defers a hidden window's geometry; the native window is to have it already.
+  // Qt defers a hidden window's geometry; the native window is to have it before it is mapped.
   if (QWindow* native = windowHandle()) native->setGeometry(geometry());
+}
+
+void FormWindow::setVisible(bool visible) {
+  // Shown or minimised for the first time: sized now, so that a window that stays hidden never
+  // measures a text (which loads the fonts).
+  if (visible && !fitted_) fitNow();
+  QMainWindow::setVisible(visible);
 }
 
 bool FormWindow::event(QEvent* event) {

@@ -17,8 +17,11 @@ class FormWindow : public QMainWindow {
   // Where the controls without a panel sit: exactly the form's client area.
   QWidget* clientArea() const { return client_; }
   void moveTo(QPoint topLeft);
-  // Sizes the window to the client area and the menu bar now, while it may still be hidden.
+  // Sizes the window to the client area and the menu bar: now if it was shown before, else when
+  // it is first shown. Measuring the menu bar's texts loads the fonts, which a window that stays
+  // hidden never needs.
   void fitToContents();
+  void setVisible(bool visible) override;
   // Whether the pointer is inside the window, by the enter and leave events it got.
   bool pointerInside() const { return pointerInside_; }
 
@@ -31,7 +34,10 @@ class FormWindow : public QMainWindow {
   void leaveEvent(QEvent* event) override;
 
  private:
+  void fitNow();
+
   platform::FormListener& listener_;
+  bool fitted_ = false;  // sized to its contents once: it has been shown
   bool pointerInside_ = false;
   QWidget* client_;
   QPoint lastPos_;

@@ -127,8 +127,8 @@ std::unique_ptr<platform::MenuPeer> makeMenuBar(QMainWindow& window,
   auto* bar = new QMenuBar(&window);
   peer->fill(*bar, items, true);
   window.setMenuBar(bar);
-  // Counted in the layout now, so that the window has its full size while it is still hidden
-  // (a child never shown counts for nothing); it appears with the window.
+  // Counted in the layout (a child never shown counts for nothing); it appears with the window,
+  // which is sized to it when it is first shown.
   bar->show();
   peer->setRoot(bar);
   if (auto* form = dynamic_cast<FormWindow*>(&window)) form->fitToContents();

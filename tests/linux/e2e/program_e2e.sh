@@ -238,6 +238,9 @@ case $check in
     start_program
     find_window
     is_unmapped "$window" || fail "the window is shown at start ($(map_state "$window"))"
+    # With no notification area the program shows the window itself after a while: it is sized
+    # to its contents when first shown, so the size the user sees is the one checked.
+    wait_for "the window shown with no tray host" is_mapped "$window"
     # The client area is a native window of its own, below the menu bar.
     xwininfo -id "$window" -children | grep -Eq ' 224x273\+0\+[0-9]+ ' ||
       fail "no client area of 224 x 273: $(xwininfo -id "$window" -children | tr '\n' ' ')"
