@@ -169,8 +169,8 @@ TEST_F(Windowing, APasteInAFieldInsertsWhatTheToolkitAnswers) {
   EXPECT_EQ(edit->text().toStdString(), "143");
 }
 
-// A label that sizes itself fits its text at once while it is on the screen; a fixed one keeps
-// its size.
+// A label that sizes itself fits its first text when it is shown and any text at once while it is
+// on the screen; a fixed one keeps its size.
 TEST_F(Windowing, ALabelThatSizesItselfFollowsItsTextAndAFixedOneKeepsItsSize) {
   platform::ControlSpec text;
   text.kind = platform::ControlKind::Label;
@@ -180,10 +180,10 @@ TEST_F(Windowing, ALabelThatSizesItselfFollowsItsTextAndAFixedOneKeepsItsSize) {
   text.autoSize = true;
   controls_.push_back(windowing_.createControl(*form_, nullptr, text, controlListener_));
   auto* grown = static_cast<QWidget*>(controls_.back()->handle());
+  form_->setVisible(true);
   const int first = grown->width();
   EXPECT_GT(first, 20);
   EXPECT_EQ(grown->pos(), QPoint(5, 8));
-  form_->setVisible(true);
   controls_.back()->setText("Free Physical Memory: 12 345 / 24 102 Mo");
   EXPECT_GT(grown->width(), first);
   EXPECT_EQ(grown->size(), grown->sizeHint());
@@ -199,7 +199,7 @@ TEST_F(Windowing, ALabelThatSizesItselfFollowsItsTextAndAFixedOneKeepsItsSize) {
 }
 
 // The texts a label got while off the screen, its window or itself hidden: once shown it has the
-// size of the last one, the size a label made with that text has.
+// size of the last one, the size a label made with that text has once shown.
 struct OffScreenCase {
   const char* name;
   bool formHidden;
@@ -222,15 +222,16 @@ TEST_P(OffScreenLabel, IsFittedToItsLastTextWhenShown) {
   text.name = "Reference";
   text.text = last;
   controls_.push_back(windowing_.createControl(*form_, nullptr, text, controlListener_));
-  const QSize fitted = static_cast<QWidget*>(controls_.back()->handle())->size();
+  auto* lastReference = static_cast<QWidget*>(controls_.back()->handle());
+  text.name = "FirstReference";
+  text.text = "CPU usage: 0%";
+  controls_.push_back(windowing_.createControl(*form_, nullptr, text, controlListener_));
+  auto* firstReference = static_cast<QWidget*>(controls_.back()->handle());
 
   text.name = "Label2";
-  text.text = "CPU usage: 0%";
   controls_.push_back(windowing_.createControl(*form_, nullptr, text, controlListener_));
   platform::ControlPeer& label = *controls_.back();
   auto* widget = static_cast<QWidget*>(label.handle());
-  const QSize first = widget->size();
-  ASSERT_NE(first, fitted);
   form_->setVisible(!how.formHidden);
   label.setVisible(!how.labelHidden);
   for (const char* caption : {"Free Physical Memory: 1 / 2 Mo", "x", last.c_str()}) {
@@ -238,6 +239,9 @@ TEST_P(OffScreenLabel, IsFittedToItsLastTextWhenShown) {
   }
   form_->setVisible(true);
   label.setVisible(true);
+  const QSize fitted = lastReference->size();
+  const QSize first = firstReference->size();
+  ASSERT_NE(first, fitted);
   EXPECT_EQ(widget->size(), fitted);
   EXPECT_EQ(widget->pos(), QPoint(5, 8));
   label.setText("CPU usage: 0%");
