@@ -99,6 +99,17 @@ class Win32PeersTest : public ::testing::Test {
     return windowing.createControl(*form, parent, description, controlListener);
   }
 
+  // The form's tray icon, reporting through callback message 0x0464.
+  platform::TrayIconRecord trayRecord() const {
+    platform::TrayIconRecord record;
+    record.cbSize = sizeof record;
+    record.hWnd = window;
+    record.uID = 1;
+    record.uFlags = platform::kTrayFlagMessage;
+    record.uCallbackMessage = 0x0464;
+    return record;
+  }
+
   win32::Win32EventLoop loop;
   win32::Win32Windowing windowing;
   RecordingForm formListener;
@@ -283,12 +294,7 @@ TEST_F(Win32PeersTest, AnErrorInAHandlerLeavesTheEventLoop) {
 }
 
 TEST_F(Win32PeersTest, TheTrayCallbackCarriesTheMouseMessageAndANewTaskbarIsReported) {
-  platform::TrayIconRecord record;
-  record.cbSize = sizeof record;
-  record.hWnd = window;
-  record.uID = 1;
-  record.uFlags = platform::kTrayFlagMessage;
-  record.uCallbackMessage = 0x0464;
+  platform::TrayIconRecord record = trayRecord();
   win32::Win32Tray tray;
   tray.notify(platform::TrayOp::Add, record);
   SendMessageW(window, 0x0464, 1, WM_LBUTTONDOWN);
@@ -300,12 +306,7 @@ TEST_F(Win32PeersTest, TheTrayCallbackCarriesTheMouseMessageAndANewTaskbarIsRepo
 }
 
 TEST_F(Win32PeersTest, AfterANewTaskbarAChangeThatChangesNothingReachesTheShellAgain) {
-  platform::TrayIconRecord record;
-  record.cbSize = sizeof record;
-  record.hWnd = window;
-  record.uID = 1;
-  record.uFlags = platform::kTrayFlagMessage;
-  record.uCallbackMessage = 0x0464;
+  platform::TrayIconRecord record = trayRecord();
   win32::Win32Tray tray;
   std::vector<std::uint32_t> sent;
   tray.changes().onSent = [&sent](platform::TrayOp, const platform::TrayIconRecord& passed) {
