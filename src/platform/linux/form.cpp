@@ -10,7 +10,6 @@
 #include <QMoveEvent>
 #include <QWindow>
 #include <cstdint>
-#include <cstdlib>
 
 #include "platform/linux/appearance.h"
 #include "platform/linux/windowing.h"
@@ -170,6 +169,7 @@ void LinuxFormPeer::setVisible(bool visible) {
     window_->hide();
     return;
   }
+  if (!window_->isVisible()) forgetWindowManagerState();
   // A window the user minimised comes back as it was before.
   window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
   window_->show();
@@ -188,21 +188,31 @@ void LinuxFormPeer::minimize() {
   // Qt's own minimise also leaves the window's hints asking to start minimised, so that the next
   // show, after a hide, would map it minimised again.
   if (!window_->isVisible()) setVisible(true);
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, 15, "WM_CHANGE_STATE"), nullptr);
-  if (atom == nullptr) return;
+  const xcb_atom_t changeState = atomNamed(connection, "WM_CHANGE_STATE");
+  if (changeState == XCB_ATOM_NONE) return;
   constexpr std::uint32_t kIconicState = 3;
   xcb_client_message_event_t message = {};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
   message.window = static_cast<xcb_window_t>(window_->winId());
-  message.type = atom->atom;
+  message.type = changeState;
   message.data.data32[0] = kIconicState;
-  std::free(atom);
   xcb_send_event(connection, 0, rootOf(connection),
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
+}
+
+void LinuxFormPeer::forgetWindowManagerState() {
+  xcb_connection_t* connection = x11Connection();
+  if (connection == nullptr || window_->windowHandle() == nullptr) return;
+  // The window manager erases the state it kept (minimised among it) once the window is
+  // withdrawn, but it may do so after Qt has read that state back to map the window again, and
+  // the window would then be shown with the minimised mark on it. A window shown from hidden
+  // starts from no state.
+  const xcb_atom_t state = atomNamed(connection, "_NET_WM_STATE");
+  if (state == XCB_ATOM_NONE) return;
+  xcb_delete_property(connection, static_cast<xcb_window_t>(window_->winId()), state);
 }
 
 }  // namespace linuxqt

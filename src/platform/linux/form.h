@@ -59,6 +59,8 @@ class LinuxFormPeer : public platform::FormPeer {
   FormWindow* window() const { return window_; }
 
  private:
+  void forgetWindowManagerState();
+
   LinuxWindowing& windowing_;
   QPointer<FormWindow> window_;
   platform::NativeHandle handle_ = nullptr;

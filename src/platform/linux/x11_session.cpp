@@ -1,6 +1,9 @@
 #include "platform/linux/x11_session.h"
 
 #include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace linuxqt {
 
@@ -15,6 +18,16 @@ xcb_connection_t* x11Connection() {
 
 xcb_window_t rootOf(xcb_connection_t* connection) {
   return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  if (reply == nullptr) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
 }
 
 }  // namespace linuxqt
