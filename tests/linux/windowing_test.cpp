@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QToolButton>
 #include <QWidget>
 #include <memory>
 #include <ostream>
@@ -167,6 +168,41 @@ TEST_F(Windowing, APasteInAFieldInsertsWhatTheToolkitAnswers) {
   QApplication::sendEvent(edit, &paste);
   EXPECT_EQ(listener.pastes, (std::vector<std::pair<std::string, int>>{{"56789", 2}}));
   EXPECT_EQ(edit->text().toStdString(), "143");
+}
+
+// A hidden window makes no line edit (making one loads the fonts): a field's edit comes with the
+// first show, with the text set while it was hidden, under the field's arrows.
+TEST_F(Windowing, ASpinFieldMakesItsEditAtTheFirstShowWithTheTextSetWhileHidden) {
+  RecordingControl listener;
+  platform::ControlPeer* field = add(nullptr, platform::ControlKind::SpinEdit, "RAM1", 0, listener);
+  auto* box = static_cast<QWidget*>(field->handle());
+  field->setText("42");
+  EXPECT_EQ(box->findChild<QLineEdit*>(), nullptr);
+
+  form_->setVisible(true);
+  auto* edit = box->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text().toStdString(), "42");
+  EXPECT_EQ(box->focusProxy(), edit);
+  EXPECT_NE(qobject_cast<QToolButton*>(box->childAt(box->width() - 5, 5)), nullptr)
+      << "the up arrow is under the pointer, not the edit";
+  field->setText("7");
+  EXPECT_EQ(edit->text().toStdString(), "7");
+  field->setFocus();
+  EXPECT_EQ(box->findChildren<QLineEdit*>().size(), 1);
+}
+
+// A field given the focus while hidden makes its edit then, so that the focus has a place to go.
+TEST_F(Windowing, ASpinFieldFocusedWhileHiddenMakesItsEditThen) {
+  RecordingControl listener;
+  platform::ControlPeer* field = add(nullptr, platform::ControlKind::SpinEdit, "RAM1", 0, listener);
+  field->setText("5");
+  field->setFocus();
+  auto* edit = static_cast<QWidget*>(field->handle())->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text().toStdString(), "5");
+  showActive();
+  EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
 // A label that sizes itself fits its first text when it is shown and any text at once while it is

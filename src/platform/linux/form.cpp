@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenuBar>
 #include <QMoveEvent>
 #include <QWindow>
 #include <cstdint>
@@ -57,12 +58,22 @@ FormWindow::FormWindow(const platform::FormSpec& description, platform::FormList
   moveTo(QPoint(description.position.x, description.position.y));
 }
 
-void FormWindow::fitToContents() {
+void FormWindow::setMenuItems(QWidget* holder) {
+  menuItems_ = holder;
   if (fitted_) fitNow();
 }
 
 void FormWindow::fitNow() {
   fitted_ = true;
+  if (QWidget* holder = menuItems_.data()) {
+    menuItems_.clear();
+    auto* bar = new QMenuBar(this);
+    bar->addActions(holder->actions());
+    QObject::connect(holder, &QObject::destroyed, bar, &QObject::deleteLater);
+    setMenuBar(bar);
+    // Counted in the layout (a child never shown counts for nothing); it appears with the window.
+    bar->show();
+  }
   layout()->activate();
   adjustSize();
   // Qt defers a hidden window's geometry; the native window is to have it before it is mapped.

@@ -17,10 +17,12 @@ class FormWindow : public QMainWindow {
   // Where the controls without a panel sit: exactly the form's client area.
   QWidget* clientArea() const { return client_; }
   void moveTo(QPoint topLeft);
-  // Sizes the window to the client area and the menu bar: now if it was shown before, else when
-  // it is first shown. Measuring the menu bar's texts loads the fonts, which a window that stays
-  // hidden never needs.
-  void fitToContents();
+  // The menu bar shows the holder's actions (menus among them) and goes with the holder. The bar
+  // is made, and the window sized to it, now if the window was shown before, else when it is
+  // first shown or minimised: a bar loads its extension button's picture, and the image plugins
+  // with it, and measuring its texts loads the fonts, none of which a window that stays hidden
+  // needs.
+  void setMenuItems(QWidget* holder);
   void setVisible(bool visible) override;
   // Whether the pointer is inside the window, by the enter and leave events it got.
   bool pointerInside() const { return pointerInside_; }
@@ -37,7 +39,8 @@ class FormWindow : public QMainWindow {
   void fitNow();
 
   platform::FormListener& listener_;
-  bool fitted_ = false;  // sized to its contents once: it has been shown
+  bool fitted_ = false;          // sized to its contents once: it has been shown
+  QPointer<QWidget> menuItems_;  // the bar's items, until the bar is made
   bool pointerInside_ = false;
   QWidget* client_;
   QPoint lastPos_;

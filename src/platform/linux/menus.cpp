@@ -4,9 +4,7 @@
 #include "platform/linux/menus.h"
 
 #include <QAction>
-#include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <map>
 
@@ -120,18 +118,15 @@ class QtMenuPeer : public platform::MenuPeer {
 
 }  // namespace
 
-std::unique_ptr<platform::MenuPeer> makeMenuBar(QMainWindow& window,
+std::unique_ptr<platform::MenuPeer> makeMenuBar(FormWindow& window,
                                                 const std::vector<platform::MenuItemSpec>& items,
                                                 platform::MenuListener& listener) {
   auto peer = std::make_unique<QtMenuPeer>(listener, Unmarked::NoBox);
-  auto* bar = new QMenuBar(&window);
-  peer->fill(*bar, items, true);
-  window.setMenuBar(bar);
-  // Counted in the layout (a child never shown counts for nothing); it appears with the window,
-  // which is sized to it when it is first shown.
-  bar->show();
-  peer->setRoot(bar);
-  if (auto* form = dynamic_cast<FormWindow*>(&window)) form->fitToContents();
+  // The items wait in a widget never shown, for the bar the window makes of them.
+  auto* holder = new QWidget;
+  peer->fill(*holder, items, true);
+  peer->setRoot(holder);
+  window.setMenuItems(holder);
   return peer;
 }
 

@@ -6,12 +6,14 @@
 
 #include "platform/windowing.h"
 
-class QMainWindow;
 class QMenu;
 
 namespace linuxqt {
 
-std::unique_ptr<platform::MenuPeer> makeMenuBar(QMainWindow& window,
+class FormWindow;
+
+// The bar itself appears when the window is first shown or minimised (see FormWindow).
+std::unique_ptr<platform::MenuPeer> makeMenuBar(FormWindow& window,
                                                 const std::vector<platform::MenuItemSpec>& items,
                                                 platform::MenuListener& listener);
 std::unique_ptr<platform::MenuPeer> makePopupMenu(const std::vector<platform::MenuItemSpec>& items,

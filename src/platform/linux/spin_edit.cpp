@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QToolButton>
+#include <functional>
 
 #include "platform/linux/appearance.h"
 
@@ -66,35 +67,49 @@ class KeyFilter : public QObject {
   platform::ControlListener& listener_;
 };
 
+// The field's box: says when it is first shown, so that the edit can be made then.
+class SpinBox : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::function<void()> onShown;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    if (onShown) onShown();
+    QWidget::showEvent(event);
+  }
+};
+
 class SpinEditPeer : public WidgetPeer {
  public:
-  SpinEditPeer(QWidget* box, const platform::ControlSpec& description,
+  SpinEditPeer(SpinBox* box, const platform::ControlSpec& description,
                platform::ControlListener& listener, int hintHidePause)
-      : WidgetPeer(box, description, hintHidePause), edit_(new QLineEdit(box)) {
+      : WidgetPeer(box, description, hintHidePause),
+        box_(box),
+        listener_(listener),
+        maxLength_(description.maxLength),
+        text_(toQString(description.text)) {
+    box->onShown = [this] { makeEdit(); };
     const int width = description.bounds.width;
     const int height = description.bounds.height;
-    edit_->setGeometry(0, 0, width, height);
-    edit_->setTextMargins(0, 0, kButtonWidth, 0);
-    if (description.maxLength > 0) edit_->setMaxLength(description.maxLength);
-    edit_->setText(toQString(description.text));
-    edit_->setCursorPosition(0);
-    edit_->installEventFilter(new KeyFilter(edit_, listener));
-    // Installed last, so it sees the keys first.
-    edit_->installEventFilter(new KeyReporter(edit_, listener));
-    box->setFocusProxy(edit_);
-    QObject::connect(edit_, &QLineEdit::textChanged, [this, &listener](const QString& text) {
-      if (!settingText_) listener.nativeTextEdited(text.toStdString());
-    });
-
     const int buttonHeight = (height - 2 * kInset) / 2;
     const int left = width - kInset - kButtonWidth;
-    addArrow(box, listener, Qt::UpArrow, +1, QRect(left, kInset, kButtonWidth, buttonHeight));
-    addArrow(box, listener, Qt::DownArrow, -1,
+    addArrow(Qt::UpArrow, +1, QRect(left, kInset, kButtonWidth, buttonHeight));
+    addArrow(Qt::DownArrow, -1,
              QRect(left, kInset + buttonHeight, kButtonWidth, height - 2 * kInset - buttonHeight));
+  }
+
+  void setFocus() override {
+    makeEdit();
+    WidgetPeer::setFocus();
   }
 
  protected:
   void showText(const QString& text) override {
+    if (edit_ == nullptr) {
+      text_ = text;
+      return;
+    }
     // The same text again must not move the caret or drop the selection.
     if (edit_->text() == text) return;
     settingText_ = true;
@@ -105,22 +120,49 @@ class SpinEditPeer : public WidgetPeer {
   }
 
  private:
-  void addArrow(QWidget* box, platform::ControlListener& listener, Qt::ArrowType arrow, int step,
-                QRect place) {
-    auto* button = new QToolButton(box);
+  // Made when the field is first shown or given the focus, not with the window: a line edit lays
+  // its text out as it is made, which loads the fonts, and a program that stays in the tray
+  // never shows its window.
+  void makeEdit() {
+    if (edit_ != nullptr) return;
+    edit_ = new QLineEdit(box_);
+    edit_->setGeometry(0, 0, box_->width(), box_->height());
+    edit_->setTextMargins(0, 0, kButtonWidth, 0);
+    if (maxLength_ > 0) edit_->setMaxLength(maxLength_);
+    edit_->setText(text_);
+    edit_->setCursorPosition(0);
+    edit_->installEventFilter(new KeyFilter(edit_, listener_));
+    // Installed last, so it sees the keys first.
+    edit_->installEventFilter(new KeyReporter(edit_, listener_));
+    box_->setFocusProxy(edit_);
+    QObject::connect(edit_, &QLineEdit::textChanged, [this](const QString& text) {
+      if (!settingText_) listener_.nativeTextEdited(text.toStdString());
+    });
+    // Under the arrows, which were made first.
+    edit_->lower();
+    edit_->show();
+  }
+
+  void addArrow(Qt::ArrowType arrow, int step, QRect place) {
+    auto* button = new QToolButton(box_);
     button->setArrowType(arrow);
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(place);
     button->setIconSize(QSize(6, 4));
-    QObject::connect(button, &QToolButton::pressed, [this, &listener, step] {
+    QObject::connect(button, &QToolButton::pressed, [this, step] {
+      makeEdit();
       edit_->setFocus(Qt::MouseFocusReason);
-      listener.nativeSpinButton(step, true);
+      listener_.nativeSpinButton(step, true);
     });
     QObject::connect(button, &QToolButton::released,
-                     [&listener, step] { listener.nativeSpinButton(step, false); });
+                     [this, step] { listener_.nativeSpinButton(step, false); });
   }
 
-  QLineEdit* edit_;
+  SpinBox* box_;
+  platform::ControlListener& listener_;
+  const int maxLength_;
+  QString text_;  // what the field shows until its edit is made
+  QLineEdit* edit_ = nullptr;
   bool settingText_ = false;
 };
 
@@ -128,7 +170,7 @@ class SpinEditPeer : public WidgetPeer {
 
 std::unique_ptr<WidgetPeer> makeSpinEdit(QWidget* parent, const platform::ControlSpec& description,
                                          platform::ControlListener& listener, int hintHidePause) {
-  return std::make_unique<SpinEditPeer>(new QWidget(parent), description, listener, hintHidePause);
+  return std::make_unique<SpinEditPeer>(new SpinBox(parent), description, listener, hintHidePause);
 }
 
 }  // namespace linuxqt
