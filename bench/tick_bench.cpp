@@ -43,7 +43,8 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// The whole file, read as the backend reads it: open, read to the end, close.
+// The whole file, read on its own by a program that needs nothing else of it: open, read to the
+// end, close.
 void readWhole(const char* path) {
   const int file = ::open(path, O_RDONLY | O_CLOEXEC);
   if (file < 0) throw std::runtime_error(std::string("cannot open ") + path);

@@ -41,4 +41,19 @@ TEST(ProcFile, AFileMissingAtFirstIsOpenedOnceItIsThere) {
   std::remove(path.c_str());
 }
 
+// Read whole whatever its size, one byte short of the first buffer, just filling it, or over it.
+TEST(ProcFile, AFileOfAnySizeIsReadWhole) {
+  const std::string path = testing::TempDir() + "proc_file_sizes";
+  linuxqt::ProcFile file(path);
+  std::string text;
+  for (const std::size_t size : {0, 1, 4095, 4096, 4097, 8192, 20000, 10}) {
+    std::string written(size, 'x');
+    for (std::size_t at = 0; at < size; at += 7) written[at] = static_cast<char>('a' + at % 26);
+    std::ofstream(path, std::ios::trunc) << written;
+    ASSERT_TRUE(file.read(text)) << size;
+    EXPECT_EQ(text, written) << size << " bytes";
+  }
+  std::remove(path.c_str());
+}
+
 }  // namespace
