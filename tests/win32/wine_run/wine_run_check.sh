@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# scripts/wine-run passes the program's status through, starts again a program that failed
+# before writing anything (Wine's own failure to start it looks so), and never a program that ran
+# and failed or succeeded.
+# usage: wine_run_check.sh WINE_RUN EXIT_WITH.exe
+set -euo pipefail
+wine_run=$1
+exit_with=$2
+work=$(mktemp -d /tmp/wine-run-check.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL (wine-run): $*" >&2
+  exit 1
+}
+
+# Each case: the status the program ends with, what it writes, how many starts, how many retries.
+check() {
+  local status=$1 text=$2 starts=$3 retries=$4 got
+  rm -f "$work/starts"
+  set +e
+  # shellcheck disable=SC2086 # an empty text is no argument
+  "$wine_run" "$exit_with" "$status" "$work/starts" $text >"$work/out" 2>"$work/err"
+  got=$?
+  set -e
+  ((got == status)) || fail "status $got, not $status (text '$text')"
+  (($(wc -l <"$work/starts") == starts)) ||
+    fail "$(wc -l <"$work/starts") starts, not $starts (status $status, text '$text')"
+  (($(grep -c 'starting it again' "$work/err") == retries)) ||
+    fail "retries said: $(cat "$work/err") (status $status, text '$text')"
+  [[ -z $text ]] || grep -qx "$text" "$work/out" || fail "no '$text' in $(cat "$work/out")"
+}
+
+check 0 "" 1 0
+check 0 hello 1 0
+check 3 "" 3 2
+check 3 failed 1 0
+echo "wine-run: status passed through, silent failures started again up to three times"
