@@ -16,9 +16,11 @@ SpinEditWindow::SpinEditWindow(const platform::ControlSpec& description,
                                platform::ControlListener& listener, Container& container,
                                HFONT font)
     : ControlWindow(description, listener, container) {
-  adopt(createChildWindow(WC_EDITW, description,
-                          WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE,
-                          container.window()),
+  // Not WS_CLIPCHILDREN: the edit class paints with its parent's clipping (CS_PARENTDC), so it
+  // paints over the arrows all the same, and the style would only keep the arrows from being
+  // invalidated with the edit and painted again after it.
+  adopt(createChildWindow(WC_EDITW, description, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+                          WS_EX_CLIENTEDGE, container.window()),
         font, true);
   if (!window()) return;
   if (description.maxLength > 0) SendMessageW(window(), EM_SETLIMITTEXT, description.maxLength, 0);

@@ -37,6 +37,9 @@ int restartQuestion(const std::wstring& programPath, const std::wstring& picture
 // link_label_case.cpp
 int linkLabel(const std::wstring& programPath, const std::wstring& unixOpened);
 
+// spin_arrows_case.cpp
+int spinArrows(const std::wstring& programPath, const std::wstring& file);
+
 // screenshot_case.cpp
 int screenshot(const std::wstring& programPath, const std::wstring& picture);
 

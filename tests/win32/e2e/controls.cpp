@@ -99,6 +99,12 @@ HWND fieldAt(HWND form, POINT place) {
   });
 }
 
+std::vector<HWND> fieldsOf(HWND form) {
+  std::vector<HWND> fields = childrenOf(form);
+  std::erase_if(fields, [](HWND child) { return !hasClass(child, L"Edit"); });
+  return fields;
+}
+
 std::wstring labelStarting(HWND form, const wchar_t* prefix) {
   for (HWND child : childrenOf(form)) {
     if (!hasClass(child, L"Static")) continue;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -33,6 +34,8 @@ bool comesToFront(HWND window);
 HWND controlCaptioned(HWND form, const wchar_t* caption);
 // A spin field's edit box, found by its place in the form's client area.
 HWND fieldAt(HWND form, POINT place);
+// Every spin field's edit box, in the system's order.
+std::vector<HWND> fieldsOf(HWND form);
 // The text of the form's label that starts with prefix; empty while there is none.
 std::wstring labelStarting(HWND form, const wchar_t* prefix);
 // The text a message box shows (its last static control with a text; the first is its icon).

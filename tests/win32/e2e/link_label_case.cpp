@@ -1,12 +1,15 @@
 // The link label: its colours at rest and under the pointer, seen on the screen, and its link
 // handed to the desktop's opener by a click.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "cases.h"
 #include "check.h"
 #include "controls.h"
 #include "files.h"
 #include "input.h"
+#include "picture.h"
 #include "program.h"
 #include "tray.h"
 
@@ -22,27 +25,12 @@ bool bluish(COLORREF colour) {
   return GetBValue(colour) > 160 && GetRValue(colour) < 90 && GetGValue(colour) < 90;
 }
 
-// How many of the window's pixels on the screen are of the colour: the screen is copied, since
-// another process's window gives no pixels of its own.
+// How many of the window's pixels on the screen are of the colour.
 int pixelsOf(HWND window, bool (*colour)(COLORREF)) {
   RECT box = {};
   GetWindowRect(window, &box);
-  const int width = box.right - box.left;
-  const int height = box.bottom - box.top;
-  HDC screen = GetDC(nullptr);
-  HDC copy = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ previous = SelectObject(copy, bitmap);
-  BitBlt(copy, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
-  int count = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) count += colour(GetPixel(copy, x, y)) ? 1 : 0;
-  }
-  SelectObject(copy, previous);
-  DeleteObject(bitmap);
-  DeleteDC(copy);
-  ReleaseDC(nullptr, screen);
-  return count;
+  const std::vector<COLORREF> pixels = screenPixels(box);
+  return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), colour));
 }
 
 }  // namespace

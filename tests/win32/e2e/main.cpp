@@ -2,8 +2,8 @@
 // name and acts as the system and the user would, through window messages.
 //   e2e_driver PROGRAM.exe start-and-close | end-session | tray | tray-recreated | mnemonics |
 //              settings | bad-setting | autolaunch | user-settings | monitor | grouping |
-//              exit-item | maximize-item | restart-question [FILE.png] | screenshot FILE.png |
-//              link-label OPENED | regular-pass MEMINFO
+//              exit-item | maximize-item | spin-arrows | restart-question [FILE.png] |
+//              screenshot FILE.png | link-label OPENED | regular-pass MEMINFO
 // (OPENED: the Unix path the stand-in for the desktop's opener writes the link it was given to;
 // MEMINFO: the Unix path of the file that stands for /proc/meminfo where the programs run)
 // Prints what it checks; exits 0 when every check held.
@@ -37,6 +37,7 @@ constexpr NamedCase kCases[] = {
     {L"exit-item", e2e::exitItem, false},
     {L"maximize-item", e2e::maximizeItem, false},
     {L"restart-question", e2e::restartQuestion, false},
+    {L"spin-arrows", e2e::spinArrows, false},
     {L"link-label", e2e::linkLabel, true},
     {L"screenshot", e2e::screenshot, true},
     {L"regular-pass", e2e::regularPass, true},
