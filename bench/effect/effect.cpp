@@ -1,35 +1,37 @@
 // What a pass does to a small machine: a memory control group of its own holding a warm page cache
-// and another program in use, passes through the program's own heap on the Linux backend, and the
-// group sampled every 10 ms from before each pass to 3 s after it.
-//   effect [--smoke] [--out FOLDER] [--files FOLDER]
-// Prints a line a pass and writes effect.csv and effect.png (drawn by gnuplot) in the output
-// folder. The control group needs root: without it, it says so and ends with status 77.
-#include <spawn.h>
-#include <sys/wait.h>
+// and another program, passes through the program's own heap on the Linux backend, and the group
+// sampled every 10 ms from before each pass to 3 s after it.
+//   effect [--smoke] [--swap MB] [--out FOLDER] [--files FOLDER]
+// By default the other program is in use and there is no swap: it writes effect.csv and
+// effect.png. With --swap it makes a swap file of MB megabytes for the run, the other program is
+// idle, and it writes effect-swap.csv and effect-swap.png. Either prints a line a pass. The
+// control group and the swap area need root: without them, it says so and ends with status 77.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/memory_pass.h"
 #include "cache_file.h"
 #include "heap/pass_heap.h"
+#include "interruption.h"
 #include "memory_group.h"
 #include "other_process.h"
+#include "pass_figures.h"
 #include "platform/linux/virtual_memory.h"
+#include "run_program.h"
 #include "sampler.h"
+#include "swap_area.h"
+#include "swap_size.h"
 #include "toolkit/errors.h"
-
-extern char** environ;
 
 namespace {
 
@@ -45,26 +47,29 @@ struct Plan {
   std::chrono::milliseconds before{1000};
   std::chrono::milliseconds after{3000};
   std::chrono::milliseconds period{10};
+  // 0: no swap area, and the other process in use.
+  std::int32_t swapMB = 0;
 };
 
-// One pass, and where it leaves the file's cache.
+// What the run holds while it measures.
+struct Machine {
+  const effect::MemoryGroup& group;
+  const effect::CacheFile& file;
+  const effect::OtherProcess& other;
+  PassHeap& heap;
+  const effect::Interruption& interruption;
+};
+
+// The samples of one pass, from plan.before before it to plan.after after it.
 struct PassRecord {
   std::int32_t amountMB;
   Clock::time_point start;
   std::vector<effect::Sample> samples;
-  double warmReadSeconds;
-  double rereadSeconds;
   bool failed;
 };
 
 double mb(double bytes) {
   return bytes / static_cast<double>(kMiB);
-}
-
-// Whole MB for the summary line, never "-0".
-double wholeMB(double bytes) {
-  const double rounded = std::round(mb(bytes));
-  return rounded == 0 ? 0 : rounded;
 }
 
 double secondsFrom(Clock::time_point origin, Clock::time_point at) {
@@ -82,70 +87,71 @@ std::uint64_t swapBytes() {
   return 0;
 }
 
-PassRecord runPass(const Plan& plan, std::int32_t amountMB, PassHeap& heap,
-                   const effect::CacheFile& file, const effect::MemoryGroup& group,
-                   const effect::OtherProcess& other) {
-  // The first read brings back what an earlier pass took from the cache; the fastest of the next
-  // three is the warm figure.
-  file.timedRead();
-  double warm = file.timedRead();
-  for (int i = 0; i < 2; ++i) warm = std::min(warm, file.timedRead());
-  PassRecord record{amountMB, {}, {}, warm, 0, false};
-  effect::Sampler sampler(group, other, plan.period);
-  std::this_thread::sleep_for(plan.before);
+PassRecord samplePass(const Plan& plan, std::int32_t amountMB, const Machine& machine) {
+  PassRecord record{amountMB, {}, {}, false};
+  effect::Sampler sampler(machine.group, machine.other, plan.period);
+  machine.interruption.sleepFor(plan.before);
   record.start = Clock::now();
   try {
-    obtainAndReturnBlocks(heap, amountMB);
+    obtainAndReturnBlocks(machine.heap, amountMB);
   } catch (const toolkit::OutOfMemoryError&) {
     record.failed = true;
   }
-  std::this_thread::sleep_for(plan.after);
+  machine.interruption.sleepFor(plan.after);
   record.samples = sampler.finish();
-  record.rereadSeconds = file.timedRead();
   return record;
 }
 
-void printSummary(const PassRecord& record) {
-  double freeBefore = 0, cacheBefore = 0, otherBefore = 0;
-  int before = 0;
-  double otherLowest = 1e30;
-  for (const effect::Sample& sample : record.samples) {
-    if (sample.at < record.start) {
-      freeBefore += static_cast<double>(sample.freeBytes);
-      cacheBefore += static_cast<double>(sample.cacheBytes);
-      otherBefore += static_cast<double>(sample.otherResidentBytes);
-      ++before;
-    } else {
-      otherLowest = std::min(otherLowest, static_cast<double>(sample.otherResidentBytes));
-    }
-  }
-  if (before == 0 || record.samples.back().at < record.start) {
-    throw std::runtime_error("no samples on both sides of the pass");
-  }
-  freeBefore /= before;
-  cacheBefore /= before;
-  otherBefore /= before;
-  const effect::Sample& last = record.samples.back();
-  std::printf(
-      "effect mb=%d free_before_mb=%.0f free_after_3s_mb=%.0f cache_lost_mb=%.0f "
-      "other_rss_lost_mb=%.0f reread_slowdown=%.2f%s\n",
-      record.amountMB, wholeMB(freeBefore), wholeMB(static_cast<double>(last.freeBytes)),
-      wholeMB(cacheBefore - static_cast<double>(last.cacheBytes)),
-      wholeMB(otherBefore - otherLowest), record.rereadSeconds / record.warmReadSeconds,
-      record.failed ? " failed=out-of-memory" : "");
+// Beside the process in use, and what the pass leaves of the file's cache.
+PassRecord runBusyPass(const Plan& plan, std::int32_t amountMB, const Machine& machine) {
+  // The first read brings back what an earlier pass took from the cache; the fastest of the next
+  // three is the warm figure.
+  machine.file.timedRead();
+  double warm = machine.file.timedRead();
+  for (int i = 0; i < 2; ++i) warm = std::min(warm, machine.file.timedRead());
+  PassRecord record = samplePass(plan, amountMB, machine);
+  const double reread = machine.file.timedRead();
+  std::printf("%s\n", effect::busyLine(amountMB, effect::summarize(record.samples, record.start),
+                                       reread / warm, record.failed)
+                          .c_str());
   std::fflush(stdout);
+  return record;
 }
 
-void writeSamples(const std::string& path, const std::vector<PassRecord>& records) {
+// Beside the idle process, and what it pays when it touches its memory again afterwards.
+PassRecord runSwapPass(const Plan& plan, std::int32_t amountMB, const Machine& machine) {
+  // Brings back what an earlier pass took from the cache.
+  machine.file.timedRead();
+  effect::IdleTouches touches{};
+  touches.secondsBefore = machine.other.touchAll();
+  PassRecord record = samplePass(plan, amountMB, machine);
+  const std::uint64_t faults = machine.other.majorFaults();
+  touches.secondsAfter = machine.other.touchAll();
+  touches.majorFaultsAfter = machine.other.majorFaults() - faults;
+  std::printf("%s\n", effect::swapLine(plan.swapMB, amountMB,
+                                       effect::summarize(record.samples, record.start), touches,
+                                       record.failed)
+                          .c_str());
+  std::fflush(stdout);
+  return record;
+}
+
+void writeSamples(const std::string& path, const std::vector<PassRecord>& records, bool swapped) {
   std::ofstream csv(path);
-  csv << "pass_mb,t_s,free_mb,cache_mb,other_rss_mb,other_major_faults\n";
+  csv << (swapped ? "pass_mb,t_s,free_mb,cache_mb,other_rss_mb,other_swap_mb,other_major_faults\n"
+                  : "pass_mb,t_s,free_mb,cache_mb,other_rss_mb,other_major_faults\n");
   for (const PassRecord& record : records) {
     for (const effect::Sample& sample : record.samples) {
-      char line[160];
-      std::snprintf(line, sizeof line, "%d,%.3f,%.1f,%.1f,%.1f,%llu\n", record.amountMB,
+      char line[192];
+      char swap[32] = "";
+      if (swapped) {
+        std::snprintf(swap, sizeof swap, "%.1f,",
+                      mb(static_cast<double>(sample.otherSwappedBytes)));
+      }
+      std::snprintf(line, sizeof line, "%d,%.3f,%.1f,%.1f,%.1f,%s%llu\n", record.amountMB,
                     secondsFrom(record.start, sample.at), mb(static_cast<double>(sample.freeBytes)),
                     mb(static_cast<double>(sample.cacheBytes)),
-                    mb(static_cast<double>(sample.otherResidentBytes)),
+                    mb(static_cast<double>(sample.otherResidentBytes)), swap,
                     static_cast<unsigned long long>(sample.otherMajorFaults));
       csv << line;
     }
@@ -154,7 +160,19 @@ void writeSamples(const std::string& path, const std::vector<PassRecord>& record
   if (!csv) throw std::runtime_error("cannot write " + path);
 }
 
-// gnuplot itself, with no shell between: the paths are passed as gnuplot strings.
+std::string plotTitle(const Plan& plan) {
+  char title[200];
+  std::snprintf(title, sizeof title,
+                "A pass in a %.0f MB group holding a %.0f MB page cache and %s of %.0f MB",
+                mb(static_cast<double>(plan.limitBytes)), mb(static_cast<double>(plan.cacheBytes)),
+                plan.swapMB > 0 ? "an idle process" : "another process",
+                mb(static_cast<double>(plan.otherBytes)));
+  std::string text = title;
+  if (plan.swapMB > 0) text += ", with " + std::to_string(plan.swapMB) + " MB of swap";
+  return text;
+}
+
+// The paths are passed as gnuplot strings.
 void plot(const std::string& csv, const std::string& png, const Plan& plan) {
   for (const std::string& path : {csv, png}) {
     if (path.find('\'') != std::string::npos) throw std::runtime_error("a quote in " + path);
@@ -162,39 +180,71 @@ void plot(const std::string& csv, const std::string& png, const Plan& plan) {
   std::string amounts;
   for (const std::int32_t amount : plan.amountsMB)
     amounts += (amounts.empty() ? "" : " ") + std::to_string(amount);
-  std::string settings = "csv='" + csv + "'; png='" + png + "'; amounts='" + amounts + "'";
-  std::string script = EFFECT_PLOT_SCRIPT;
-  std::string program = "gnuplot", option = "-e";
-  char* arguments[] = {program.data(), option.data(), settings.data(), script.data(), nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, "gnuplot", nullptr, nullptr, arguments, environ) != 0) {
-    throw std::runtime_error("cannot start gnuplot (package gnuplot-nox)");
+  const std::string settings = "csv='" + csv + "'; png='" + png + "'; amounts='" + amounts +
+                               "'; swap=" + (plan.swapMB > 0 ? "1" : "0") + "; title='" +
+                               plotTitle(plan) + "'";
+  effect::runProgram({"gnuplot", "-e", settings, EFFECT_PLOT_SCRIPT}, "package gnuplot-nox", false);
+}
+
+void measure(const Plan& plan, const effect::MemoryGroup& group, const std::string& out,
+             const std::string& files, const effect::Interruption& interruption) {
+  const bool swapRun = plan.swapMB > 0;
+  interruption.check();
+  group.join(getpid());
+  effect::CacheFile file(files, plan.cacheBytes);
+  file.warm();
+  interruption.check();
+  effect::OtherProcess other(plan.otherBytes, swapRun ? effect::Habit::Idle : effect::Habit::InUse);
+  other.waitUntilResident(plan.otherBytes);
+  std::printf("effect setup group=%s limit_mb=%.0f cache_mb=%.0f other_rss_mb=%.0f swap_mb=%.0f\n",
+              group.version(), mb(static_cast<double>(plan.limitBytes)),
+              mb(static_cast<double>(group.cacheBytes())),
+              mb(static_cast<double>(other.residentBytes())), mb(static_cast<double>(swapBytes())));
+  linuxqt::LinuxVirtualMemory memory;
+  PassHeap heap(memory);
+  const Machine machine{group, file, other, heap, interruption};
+  std::vector<PassRecord> records;
+  for (const std::int32_t amountMB : plan.amountsMB) {
+    interruption.check();
+    records.push_back(swapRun ? runSwapPass(plan, amountMB, machine)
+                              : runBusyPass(plan, amountMB, machine));
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("gnuplot failed");
+  const std::string name = out + (swapRun ? "/effect-swap" : "/effect");
+  writeSamples(name + ".csv", records, swapRun);
+  plot(name + ".csv", name + ".png", plan);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, so that every thread and child after it leaves the ending signals to it.
+  const effect::Interruption interruption;
   Plan plan;
   std::string out = ".";
   std::string files = "/var/tmp";
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--smoke") {
-      plan.cacheBytes = 64 * kMiB;
-      plan.otherBytes = 32 * kMiB;
-      plan.amountsMB = {100};
-      plan.before = std::chrono::milliseconds(200);
-      plan.after = std::chrono::milliseconds(500);
-    } else if ((argument == "--out" || argument == "--files") && i + 1 < argc) {
-      (argument == "--out" ? out : files) = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: effect [--smoke] [--out FOLDER] [--files FOLDER]\n");
-      return 2;
+  try {
+    for (int i = 1; i < argc; ++i) {
+      const std::string argument = argv[i];
+      if (argument == "--smoke") {
+        plan.cacheBytes = 64 * kMiB;
+        plan.otherBytes = 32 * kMiB;
+        plan.amountsMB = {100};
+        plan.before = std::chrono::milliseconds(200);
+        plan.after = std::chrono::milliseconds(500);
+      } else if (argument == "--swap" && i + 1 < argc) {
+        plan.swapMB = effect::parseSwapMB(argv[++i]);
+      } else if ((argument == "--out" || argument == "--files") && i + 1 < argc) {
+        (argument == "--out" ? out : files) = argv[++i];
+      } else {
+        throw std::runtime_error("unknown argument \"" + argument + "\"");
+      }
     }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr,
+                 "effect: %s\nusage: effect [--smoke] [--swap MB] [--out FOLDER] [--files "
+                 "FOLDER]\n",
+                 error.what());
+    return 2;
   }
   std::unique_ptr<effect::MemoryGroup> group;
   try {
@@ -207,25 +257,16 @@ int main(int argc, char** argv) {
     return kSkip;
   }
   try {
-    group->join(getpid());
-    effect::CacheFile file(files, plan.cacheBytes);
-    file.warm();
-    effect::OtherProcess other(plan.otherBytes);
-    other.waitUntilResident(plan.otherBytes);
-    std::printf(
-        "effect setup group=%s limit_mb=%.0f cache_mb=%.0f other_rss_mb=%.0f swap_mb=%.0f\n",
-        group->version(), mb(static_cast<double>(plan.limitBytes)),
-        mb(static_cast<double>(group->cacheBytes())),
-        mb(static_cast<double>(other.residentBytes())), mb(static_cast<double>(swapBytes())));
-    linuxqt::LinuxVirtualMemory memory;
-    PassHeap heap(memory);
-    std::vector<PassRecord> records;
-    for (const std::int32_t amountMB : plan.amountsMB) {
-      records.push_back(runPass(plan, amountMB, heap, file, *group, other));
-      printSummary(records.back());
-    }
-    writeSamples(out + "/effect.csv", records);
-    plot(out + "/effect.csv", out + "/effect.png", plan);
+    // Made before the process joins the group, so that writing the file takes nothing from it.
+    std::optional<effect::SwapArea> swap;
+    if (plan.swapMB > 0) swap.emplace(files, static_cast<std::uint64_t>(plan.swapMB) * kMiB);
+    measure(plan, *group, out, files, interruption);
+  } catch (const effect::SwapRefused& error) {
+    std::fprintf(stderr, "effect: %s. Nothing was measured.\n", error.what());
+    return kSkip;
+  } catch (const effect::Interrupted& stop) {
+    std::fprintf(stderr, "effect: %s; what the run made is removed\n", stop.what());
+    return 128 + stop.signal();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "effect: %s\n", error.what());
     return 1;

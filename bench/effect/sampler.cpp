@@ -25,7 +25,10 @@ void Sampler::run(std::stop_token stop) try {
     const std::uint64_t usage = group_.usageBytes();
     const Sample sample{std::chrono::steady_clock::now(),
                         group_.limitBytes() - std::min(usage, group_.limitBytes()),
-                        group_.cacheBytes(), other_.residentBytes(), other_.majorFaults()};
+                        group_.cacheBytes(),
+                        other_.residentBytes(),
+                        other_.swappedBytes(),
+                        other_.majorFaults()};
     {
       std::lock_guard lock(samplesLock_);
       samples_.push_back(sample);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -11,16 +10,9 @@
 
 #include "memory_group.h"
 #include "other_process.h"
+#include "sample.h"
 
 namespace effect {
-
-struct Sample {
-  std::chrono::steady_clock::time_point at;
-  std::uint64_t freeBytes;
-  std::uint64_t cacheBytes;
-  std::uint64_t otherResidentBytes;
-  std::uint64_t otherMajorFaults;
-};
 
 class Sampler {
  public:
