@@ -11,14 +11,18 @@ void openStoreKey(toolkit::Registry& registry, const std::string& path) {
   registry.openKey(path, true);
 }
 
-bool openMachineKeyForReading(toolkit::Registry& registry, const std::string& path) {
+bool openKeyForReading(toolkit::Registry& registry, platform::HKey root, const std::string& path) {
   registry.closeKey();
-  registry.setRootKey(platform::kHkeyLocalMachine);
+  registry.setRootKey(root);
   const std::uint32_t access = registry.access();
   registry.setAccess(platform::kKeyRead);
   const bool opened = registry.openKey(path, false);
   registry.setAccess(access);
   return opened;
+}
+
+bool openMachineKeyForReading(toolkit::Registry& registry, const std::string& path) {
+  return openKeyForReading(registry, platform::kHkeyLocalMachine, path);
 }
 
 }  // namespace tavorix

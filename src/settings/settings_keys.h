@@ -17,7 +17,8 @@ inline constexpr const char* kAutoLaunchValue = "Tavorix";
 // HKEY_CURRENT_USER. When neither can be opened no key is open.
 void openStoreKey(toolkit::Registry& registry, const std::string& path);
 
-// Opens path under HKEY_LOCAL_MACHINE with read access only, without creating it.
+// Opens path under root with read access only, without creating it.
+bool openKeyForReading(toolkit::Registry& registry, platform::HKey root, const std::string& path);
 bool openMachineKeyForReading(toolkit::Registry& registry, const std::string& path);
 
 }  // namespace tavorix

@@ -601,8 +601,7 @@ INSTANTIATE_TEST_SUITE_P(AnyValue, AutoLaunchValueType,
                                            std::pair{platform::kRegBinary,
                                                      Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9}}));
 
-TEST_F(SettingsTest, ARunKeyThatCannotBeOpenedLeavesTheMarkClearAndSettingItFails) {
-  fake.reg.setRaw(kMachine, kRun, "Tavorix", platform::kRegSz, {'x', 0});
+TEST_F(SettingsTest, RunKeysThatCannotBeWrittenFailToSetTheMarkAndClearingItReportsNothing) {
   fake.reg.readOnlyKeys = {fake::FakeRegistry::path(kMachine, ""),
                            fake::FakeRegistry::path(kUser, "")};
   TForm1& f = start();
@@ -614,6 +613,77 @@ TEST_F(SettingsTest, ARunKeyThatCannotBeOpenedLeavesTheMarkClearAndSettingItFail
   pickAutoLaunch();
   EXPECT_FALSE(f.Autorun1.checked());
   EXPECT_EQ(fake.windows.messageBoxes.size(), 1u) << "clearing reports nothing";
+}
+
+// Where the entries are before a start, and where they are once the marked item is picked.
+struct AutoLaunchRootsCase {
+  const char* label;
+  bool machineEntry;
+  bool userEntry;
+  bool machineWritable;
+  bool machineEntryAfter;
+  bool markAfter;
+  std::vector<std::string> boxes;
+};
+
+void PrintTo(const AutoLaunchRootsCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class AutoLaunchRoots : public SettingsTest,
+                        public ::testing::WithParamInterface<AutoLaunchRootsCase> {};
+
+constexpr const char* kMachineEntryStays =
+    "AutoLaunch is set for every user of this computer; only an administrator can remove it.";
+
+TEST_P(AutoLaunchRoots, EitherEntryMarksTheItemAndPickingItRemovesWhatMayBeRemoved) {
+  const AutoLaunchRootsCase& c = GetParam();
+  if (c.machineEntry) fake.reg.setRaw(kMachine, kRun, "Tavorix", platform::kRegSz, {'m', 0});
+  if (c.userEntry) fake.reg.setRaw(kUser, kRun, "Tavorix", platform::kRegSz, {'u', 0});
+  if (!c.machineWritable) refuseMachineWrites();
+  TForm1& f = start();
+  EXPECT_TRUE(f.Autorun1.checked());
+  pickAutoLaunch();
+  EXPECT_EQ(fake.reg.value(kMachine, kRun, "Tavorix") != nullptr, c.machineEntryAfter);
+  EXPECT_EQ(fake.reg.value(kUser, kRun, "Tavorix"), nullptr) << "the user's entry goes";
+  EXPECT_EQ(f.Autorun1.checked(), c.markAfter);
+  EXPECT_EQ(boxTexts(), c.boxes);
+  EXPECT_EQ(restart().Autorun1.checked(), c.markAfter) << "the mark says what the next start reads";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, AutoLaunchRoots,
+    ::testing::Values(
+        AutoLaunchRootsCase{"MachinesEntryThatMayNotBeChanged",
+                            true,
+                            false,
+                            false,
+                            true,
+                            true,
+                            {kMachineEntryStays}},
+        AutoLaunchRootsCase{"MachinesEntryThatMayBeChanged", true, false, true, false, false, {}},
+        AutoLaunchRootsCase{
+            "UsersEntryBesideAMachineKeyThatMayNotBeChanged", false, true, false, false, false, {}},
+        AutoLaunchRootsCase{"BothEntriesTheMachinesMayNotBeChanged",
+                            true,
+                            true,
+                            false,
+                            true,
+                            true,
+                            {kMachineEntryStays}},
+        AutoLaunchRootsCase{"BothEntriesBothMayBeChanged", true, true, true, false, false, {}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SettingsTest, AMarkedMachinesEntryIsNotWrittenAgainForTheUser) {
+  fake.reg.setRaw(kMachine, kRun, "Tavorix", platform::kRegSz, {'m', 0});
+  refuseMachineWrites();
+  TForm1& f = start();
+  ASSERT_TRUE(f.Autorun1.checked());
+  pickAutoLaunch();
+  pickAutoLaunch();
+  EXPECT_TRUE(f.Autorun1.checked());
+  EXPECT_EQ(fake.reg.value(kUser, kRun, "Tavorix"), nullptr) << "never a second entry";
+  EXPECT_EQ(boxTexts(), (std::vector<std::string>{kMachineEntryStays, kMachineEntryStays}));
 }
 
 TEST_F(SettingsTest, AutoLaunchUsesTheUsersRunKeyWhenTheMachinesRefuses) {

@@ -22,6 +22,7 @@ int settingsSurviveARestart(const std::wstring& programPath, const std::wstring&
 int badSetting(const std::wstring& programPath, const std::wstring& file);
 int autoLaunch(const std::wstring& programPath, const std::wstring& file);
 int userSettings(const std::wstring& programPath, const std::wstring& file);
+int machineAutoLaunch(const std::wstring& programPath, const std::wstring& file);
 
 // monitor_cases.cpp
 int monitor(const std::wstring& programPath, const std::wstring& file);

@@ -123,8 +123,9 @@ std::wstring messageOf(HWND box) {
 }
 
 std::wstring textOf(HWND window) {
-  wchar_t text[64] = {};
-  SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+  // Room for a message box's longest sentence.
+  wchar_t text[256] = {};
+  SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
                       kStepLimitMs, nullptr);
   return text;
 }

@@ -1,9 +1,10 @@
 // End-to-end driver of tavorix.exe under Wine: starts the program, finds its main window by class
 // name and acts as the system and the user would, through window messages.
 //   e2e_driver PROGRAM.exe start-and-close | end-session | tray | tray-recreated | mnemonics |
-//              settings | bad-setting | autolaunch | user-settings | monitor | grouping |
-//              exit-item | maximize-item | spin-arrows | restart-question [FILE.png] |
-//              screenshot FILE.png | link-label OPENED | regular-pass MEMINFO
+//              settings | bad-setting | autolaunch | user-settings | machine-autolaunch |
+//              monitor | grouping | exit-item | maximize-item | spin-arrows |
+//              restart-question [FILE.png] | screenshot FILE.png | link-label OPENED |
+//              regular-pass MEMINFO
 // (OPENED: the Unix path the stand-in for the desktop's opener writes the link it was given to;
 // MEMINFO: the Unix path of the file that stands for /proc/meminfo where the programs run)
 // Prints what it checks; exits 0 when every check held.
@@ -32,6 +33,7 @@ constexpr NamedCase kCases[] = {
     {L"bad-setting", e2e::badSetting, false},
     {L"autolaunch", e2e::autoLaunch, false},
     {L"user-settings", e2e::userSettings, false},
+    {L"machine-autolaunch", e2e::machineAutoLaunch, false},
     {L"monitor", e2e::monitor, false},
     {L"grouping", e2e::grouping, false},
     {L"exit-item", e2e::exitItem, false},

@@ -58,6 +58,17 @@ bool storedIs(const wchar_t* name, DWORD expected, HKEY root) {
   return found && value == expected;
 }
 
+void storeRunValue(const std::wstring& data, HKEY root) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(root, kRunKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS) {
+    return;
+  }
+  RegSetValueExW(key, L"Tavorix", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                 static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+}
+
 bool runValue(std::wstring& data, HKEY root) {
   wchar_t text[MAX_PATH + 8] = {};
   DWORD size = sizeof text;

@@ -30,6 +30,8 @@ void storeMachineSetting(const wchar_t* name, const wchar_t* text);
 bool storedDword(const wchar_t* name, DWORD& value, HKEY root);
 // Whether the stored value is the expected one; prints what is stored.
 bool storedIs(const wchar_t* name, DWORD expected, HKEY root = HKEY_LOCAL_MACHINE);
+// The Run key's "Tavorix" written as the program would, the key made where it is missing.
+void storeRunValue(const std::wstring& data, HKEY root = HKEY_LOCAL_MACHINE);
 // The Run key's "Tavorix"; false while there is none or it is not a string.
 bool runValue(std::wstring& data, HKEY root = HKEY_LOCAL_MACHINE);
 

@@ -40,6 +40,28 @@ bool pickAutoLaunch(const Program& program, HWND window) {
   return closed && becomesHidden(window);
 }
 
+// "&Plus", then "&AutoLaunch", with the window shown; the window stays shown.
+bool pickAutoLaunchShown(const Program& program, HWND window) {
+  if (!comesToFront(window)) return false;
+  typeAlt('P');
+  if (!menuOpens(program.id())) return false;
+  typeKeys("A");
+  return menuCloses(program.id());
+}
+
+// The box of an error while the program runs: its text, then OK pressed.
+bool answerBoxReading(const Program& program, const wchar_t* text) {
+  HWND box = nullptr;
+  if (!waitFor([&] { return (box = findWindow(kBoxClass, program.id(), true)) != nullptr; },
+               kStepLimitMs)) {
+    return false;
+  }
+  const std::wstring shown = messageOf(box);
+  std::printf("box reads \"%ls\"\n", shown.c_str());
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return shown == text && waitFor([&] { return !IsWindow(box); }, kStepLimitMs);
+}
+
 bool noErrorBox(const Program& program) {
   return findWindow(kBoxClass, program.id(), true) == nullptr;
 }
@@ -190,6 +212,34 @@ int userSettings(const std::wstring& programPath, const std::wstring&) {
       checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
     }
   }
+  return 0;
+}
+
+// The machine's entry, which a user who is not elevated may not remove, marks "&AutoLaunch";
+// picking it says why the entry stays and writes no second one for the user.
+int machineAutoLaunch(const std::wstring& programPath, const std::wstring&) {
+  const FreshSettings settings;
+  storeRunValue(L"\"C:\\Tavorix\\tavorix.exe\"");
+  constexpr wchar_t kStays[] =
+      L"AutoLaunch is set for every user of this computer; only an administrator can remove it.";
+  ReadOnlyForEveryone settingsLock(kSettingsKey);
+  ReadOnlyForEveryone runLock(kRunKey);
+  check(settingsLock.locked() && runLock.locked(),
+        "the machine's settings and Run keys are made read-only");
+  Program program(programPath);
+  HWND window = startedWindow(program);
+  if (window == nullptr) return 1;
+  check(noErrorBox(program), "no error box at the start");
+  check(showFromTray(window), "a left press on the icon shows the window");
+  for (const char* pick : {"first", "second"}) {
+    std::printf("%s pick\n", pick);
+    check(pickAutoLaunchShown(program, window), "Alt+P, A picks \"&AutoLaunch\" from the menu bar");
+    check(answerBoxReading(program, kStays), "a box says that only an administrator can remove it");
+    std::wstring data;
+    check(runValue(data), "the machine's entry stays");
+    check(!runValue(data, HKEY_CURRENT_USER), "the user's Run key holds no second entry");
+  }
+  checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
   return 0;
 }
 
