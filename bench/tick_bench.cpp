@@ -21,6 +21,7 @@
 #include "common/tray_host.h"
 #include "cpu/cpu_sampler.h"
 #include "platform/platform.h"
+#include "settings/settings_keys.h"
 #include "toolkit/application.h"
 #include "ui/main_form.h"
 
@@ -81,7 +82,8 @@ void waitForDockedIcon(bench::TrayHostDisplay& display) {
 int main() {
   try {
     bench::TrayHostDisplay display;
-    const auto native = platform::createNativePlatform();
+    const auto native =
+        platform::createNativePlatform({tavorix::kRunKey, tavorix::kAutoLaunchValue});
     platform::install(native.get());
     InitCpuSampler();
     {

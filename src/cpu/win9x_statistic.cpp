@@ -14,7 +14,7 @@ const std::string kStopKey = "PerfStats\\StopStat";
 const std::string kUsageValue = "KERNEL\\CPUUsage";
 
 // Reads the 4-byte usage value; false when the read fails or gives another size.
-bool readUsage(const RegistryKey& key, std::uint32_t& usage) {
+bool readUsage(const toolkit::RegistryKey& key, std::uint32_t& usage) {
   std::uint8_t bytes[4] = {};
   std::uint32_t size = sizeof bytes;
   if (platform::current().registry().queryValue(key.handle(), kUsageValue, nullptr, bytes, &size) !=
@@ -30,7 +30,7 @@ bool readUsage(const RegistryKey& key, std::uint32_t& usage) {
 }  // namespace
 
 void Win9xStatistic::start() {
-  RegistryKey startKey;
+  toolkit::RegistryKey startKey;
   if (!startKey.open(platform::kHkeyDynData, kStartKey, platform::kKeyAllAccess)) {
     throw toolkit::Error("Unable to start performance monitoring");
   }
@@ -53,7 +53,7 @@ void Win9xStatistic::stop() {
   if (!Win9xStatStarted) return;
   Win9xStatStarted = false;
   Win9xStatDataKey.close();
-  RegistryKey stopKey;
+  toolkit::RegistryKey stopKey;
   if (!stopKey.open(platform::kHkeyDynData, kStopKey, platform::kKeyAllAccess)) return;
   std::uint32_t ignored = 0;
   readUsage(stopKey, ignored);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "cpu/registry_key.h"
+#include "toolkit/registry_key.h"
 
 class Win9xStatistic {
  public:
@@ -21,6 +21,6 @@ class Win9xStatistic {
   void start();
 
   bool Win9xStatStarted = false;
-  RegistryKey Win9xStatDataKey;     // "PerfStats\\StatData", open while started
-  std::uint32_t Win9xCpuUsage = 0;  // percent
+  toolkit::RegistryKey Win9xStatDataKey;  // "PerfStats\\StatData", open while started
+  std::uint32_t Win9xCpuUsage = 0;        // percent
 };

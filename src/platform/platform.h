@@ -31,8 +31,16 @@ class Platform {
 Platform& current();
 void install(Platform* platform);
 
+// The value under the Run key (a path below a root) that starts the program at log-on. A backend
+// that keeps that list outside a registry (the desktop's autostart entry) is told which value
+// stands for it.
+struct AutoLaunchValue {
+  std::string runKey;
+  std::string name;
+};
+
 // The real backend of this build. Throws std::runtime_error with a one-line reason when the
 // machine cannot give what it needs (no display, for one).
-std::unique_ptr<Platform> createNativePlatform();
+std::unique_ptr<Platform> createNativePlatform(const AutoLaunchValue& autoLaunch);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // Mnemonics: the marked character of a UTF-8 caption, and keys folded for comparison.
 #include "toolkit/mnemonic.h"
 
+#include "platform/utf8.h"
+
 namespace toolkit {
 
 namespace {
@@ -26,7 +28,7 @@ char32_t decodeAt(const std::string& text, std::size_t at) {
   if (at + static_cast<std::size_t>(extra) >= text.size()) return 0;
   for (int i = 1; i <= extra; ++i) {
     const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) return 0;
+    if (!platform::isUtf8Continuation(next)) return 0;
     value = (value << 6) | (next & 0x3F);
   }
   return value;

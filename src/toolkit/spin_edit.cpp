@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/utf8.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 
@@ -112,7 +113,8 @@ std::string SpinEdit::nativePaste(const std::string& pasted, int kept) {
     // Whole characters: a UTF-8 sequence's continuation bytes go with its lead.
     std::size_t end = 0;
     while (end < pasted.size()) {
-      if ((static_cast<unsigned char>(pasted[end]) & 0xC0) != 0x80 && room-- <= 0) break;
+      if (!platform::isUtf8Continuation(static_cast<unsigned char>(pasted[end])) && room-- <= 0)
+        break;
       ++end;
     }
     inserted = pasted.substr(0, end);

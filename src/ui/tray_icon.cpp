@@ -3,18 +3,18 @@
 #include <cstring>
 #include <string>
 
+#include "platform/utf8.h"
 #include "ui/main_form.h"
 #include "ui/tray_images.h"
 
 namespace {
 
-constexpr int kMaxNumberImage = 32;
-
 void copyTip(platform::TrayIconRecord& record, const std::string& tip) {
   std::size_t length = std::min(tip.size(), sizeof record.szTip - 1);
   // A cut inside a UTF-8 sequence would leave the shell an invalid text: cut before it.
   if (length < tip.size()) {
-    while (length > 0 && (static_cast<unsigned char>(tip[length]) & 0xC0) == 0x80) --length;
+    while (length > 0 && platform::isUtf8Continuation(static_cast<unsigned char>(tip[length])))
+      --length;
   }
   std::memcpy(record.szTip, tip.data(), length);
   record.szTip[length] = '\0';
@@ -47,13 +47,13 @@ void TForm1::AddTrayIcon() {
 }
 
 void TForm1::RefreshTrayIcon(std::int32_t figure) {
-  if (figure <= kMaxNumberImage) {
+  if (figure < tavorix::kDisabledTrayImage) {
     // A negative figure cannot come from a memory status; show it as nothing free.
     ImageList1.getIcon(std::max(figure, 0), *TrayGlyph);
     TrayIconData.hIcon = TrayGlyph->handle();
   }
   copyTip(TrayIconData, application().title());
-  if (figure > kMaxNumberImage) TrayIconData.hIcon = applicationIcon_.handle();
+  if (figure >= tavorix::kDisabledTrayImage) TrayIconData.hIcon = applicationIcon_.handle();
   application().platform().tray().notify(platform::TrayOp::Modify, TrayIconData);
 }
 

@@ -9,7 +9,8 @@ namespace tavorix {
 
 inline constexpr int kTrayImageSize = 16;
 inline constexpr int kTrayImageCount = 34;
-// Images below this show their own index as a number.
+// Images below this show their own index as a number; a figure from it up shows the program's
+// icon instead.
 inline constexpr int kDisabledTrayImage = 33;
 
 // Image index (0 to 33), 16 x 16 and fully opaque: 0 to 5 white on red, 6 to 9 black on yellow,

@@ -15,6 +15,7 @@ namespace {
 
 using testing::registry::Bytes;
 using testing::registry::HiveRegistry;
+using testing::registry::kAutoLaunch;
 using testing::registry::readFile;
 using testing::registry::writeFile;
 namespace fs = std::filesystem;
@@ -85,7 +86,7 @@ class AutoLaunchPath : public AutoLaunchEntry, public testing::WithParamInterfac
 TEST_P(AutoLaunchPath, IsQuotedSoThatTheDesktopStartsThatProgram) {
   const std::string path = GetParam().path;
   {
-    linuxqt::LinuxRegistry registry(hive_, autostart_);
+    linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
     ASSERT_EQ(
         set(registry, openRun(registry), "Tavorix", platform::kRegSz, text("\"" + path + "\"")),
         platform::kErrorSuccess);
@@ -100,7 +101,7 @@ TEST_P(AutoLaunchPath, IsQuotedSoThatTheDesktopStartsThatProgram) {
   EXPECT_FALSE(fs::exists(autostart_.string() + ".tmp"));
 
   // Read back as the core wrote it, after a restart too.
-  linuxqt::LinuxRegistry restarted(hive_, autostart_);
+  linuxqt::LinuxRegistry restarted(hive_, autostart_, kAutoLaunch);
   EXPECT_EQ(launchValue(restarted), text("\"" + path + "\""));
 }
 
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Exec=\"/opt/[a]=b/tavorix\""}));
 
 TEST_F(AutoLaunchEntry, DeletingTheValueRemovesTheEntry) {
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   const platform::HKey run = openRun(registry);
   ASSERT_EQ(set(registry, run, "Tavorix", platform::kRegSz, text("\"/usr/bin/tavorix\"")), 0);
   ASSERT_TRUE(fs::exists(autostart_));
@@ -139,7 +140,7 @@ TEST_F(AutoLaunchEntry, DeletingTheValueRemovesTheEntry) {
 
 TEST_F(AutoLaunchEntry, IsNeverInTheHiveFileWhileOtherRunValuesAre) {
   {
-    linuxqt::LinuxRegistry registry(hive_, autostart_);
+    linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
     const platform::HKey run = openRun(registry);
     ASSERT_EQ(set(registry, run, "Tavorix", platform::kRegSz, text("\"/usr/bin/tavorix\"")), 0);
     ASSERT_EQ(set(registry, run, "Other", platform::kRegSz, text("/usr/bin/other")), 0);
@@ -153,14 +154,14 @@ TEST_F(AutoLaunchEntry, IsNeverInTheHiveFileWhileOtherRunValuesAre) {
 
   // With the entry gone meanwhile, the value is gone and the others stay.
   fs::remove(autostart_);
-  linuxqt::LinuxRegistry restarted(hive_, autostart_);
+  linuxqt::LinuxRegistry restarted(hive_, autostart_, kAutoLaunch);
   EXPECT_TRUE(launchValue(restarted).empty());
   std::uint32_t type = 0;
   EXPECT_EQ(get(restarted, openRun(restarted), "Other", type), text("/usr/bin/other"));
 }
 
 TEST_F(AutoLaunchEntry, BothRunKeysAreTheOneEntry) {
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   ASSERT_EQ(set(registry, openRun(registry, platform::kHkeyCurrentUser), "Tavorix",
                 platform::kRegSz, text("\"/usr/bin/tavorix\"")),
             0);
@@ -171,7 +172,7 @@ TEST_F(AutoLaunchEntry, BothRunKeysAreTheOneEntry) {
 }
 
 TEST_F(AutoLaunchEntry, FollowsWhatTheDesktopDoesMeanwhile) {
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   EXPECT_TRUE(launchValue(registry).empty());
   writeFile(autostart_, "[Desktop Entry]\nType=Application\nName=Tavorix\nExec=/opt/t/tavorix\n");
   EXPECT_EQ(launchValue(registry), text("\"/opt/t/tavorix\""));
@@ -195,7 +196,7 @@ class AutoLaunchForeignEntry : public AutoLaunchEntry,
 
 TEST_P(AutoLaunchForeignEntry, ReadsAsADesktopWould) {
   writeFile(autostart_, GetParam().text);
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   const Bytes data = launchValue(registry);
   if (GetParam().value == nullptr) {
     EXPECT_TRUE(data.empty());
@@ -229,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AutoLaunchEntry, WritingOverADisabledEntryEnablesIt) {
   writeFile(autostart_, "[Desktop Entry]\nExec=/old/tavorix\nHidden=true\n");
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   ASSERT_EQ(
       set(registry, openRun(registry), "Tavorix", platform::kRegSz, text("\"/usr/bin/tavorix\"")),
       0);
@@ -251,7 +252,7 @@ class AutoLaunchRefused : public AutoLaunchEntry,
                           public testing::WithParamInterface<RefusedPath> {};
 
 TEST_P(AutoLaunchRefused, LeavesNoEntry) {
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   EXPECT_NE(set(registry, openRun(registry), "Tavorix", platform::kRegSz, GetParam().data),
             platform::kErrorSuccess);
   EXPECT_FALSE(fs::exists(autostart_));
@@ -267,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AutoLaunchEntry, AnEntryThatCannotBeWrittenIsRefused) {
   // The autostart folder's path is a file.
   writeFile(autostart_.parent_path(), "not a folder");
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   EXPECT_NE(
       set(registry, openRun(registry), "Tavorix", platform::kRegSz, text("\"/usr/bin/tavorix\"")),
       platform::kErrorSuccess);

@@ -15,6 +15,7 @@ namespace {
 using namespace std::string_view_literals;
 using testing::registry::Bytes;
 using testing::registry::HiveRegistry;
+using testing::registry::kAutoLaunch;
 using testing::registry::readFile;
 using testing::registry::writeFile;
 namespace fs = std::filesystem;
@@ -51,7 +52,7 @@ class HiveMigration : public HiveRegistry {
 TEST_F(HiveMigration, TheEarlierFileIsReadOnceWrittenAnewAndKept) {
   writeFile(earlier(), kEarlier);
   {
-    linuxqt::LinuxRegistry registry(hive_, autostart_);
+    linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
     expectEarlierValues(registry);
   }
   EXPECT_FALSE(fs::exists(earlier()));
@@ -62,14 +63,14 @@ TEST_F(HiveMigration, TheEarlierFileIsReadOnceWrittenAnewAndKept) {
 
   // The next start reads the new file alone; a changed value stays changed.
   {
-    linuxqt::LinuxRegistry registry(hive_, autostart_);
+    linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
     expectEarlierValues(registry);
     ASSERT_EQ(set(registry, open(registry, platform::kHkeyLocalMachine), "Interval",
                   platform::kRegDword, {7, 0, 0, 0}),
               0);
   }
   writeFile(earlier(), kEarlier);  // as if put back by hand: the new file wins
-  linuxqt::LinuxRegistry restarted(hive_, autostart_);
+  linuxqt::LinuxRegistry restarted(hive_, autostart_, kAutoLaunch);
   std::uint32_t type = 0;
   EXPECT_EQ(get(restarted, open(restarted, platform::kHkeyLocalMachine), "Interval", type),
             (Bytes{7, 0, 0, 0}));
@@ -80,7 +81,7 @@ TEST_F(HiveMigration, WhenTheNewFileCannotBeWrittenTheEarlierOneStaysAndStillApp
   writeFile(earlier(), kEarlier);
   fs::create_directories(hive_.string() + ".tmp");  // the new file cannot be made
   {
-    linuxqt::LinuxRegistry registry(hive_, autostart_);
+    linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
     expectEarlierValues(registry);
   }
   EXPECT_EQ(readFile(earlier()), kEarlier);
@@ -88,7 +89,7 @@ TEST_F(HiveMigration, WhenTheNewFileCannotBeWrittenTheEarlierOneStaysAndStillApp
 
   fs::remove(hive_.string() + ".tmp");
   {
-    linuxqt::LinuxRegistry registry(hive_, autostart_);
+    linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
     expectEarlierValues(registry);
   }
   EXPECT_TRUE(fs::exists(hive_));
@@ -115,7 +116,7 @@ TEST_P(HiveDamaged, IsKeptWholeAndReported) {
   const std::string damaged(GetParam().text);
   writeFile(file, damaged);
 
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   platform::HKey key = 0;
   try {
     registry.createKey(platform::kHkeyLocalMachine, testing::registry::kSettings,
@@ -134,7 +135,7 @@ TEST_P(HiveDamaged, IsKeptWholeAndReported) {
   key = open(registry, platform::kHkeyLocalMachine);
   ASSERT_EQ(set(registry, key, "Auto", platform::kRegDword, {1, 0, 0, 0}), 0);
   EXPECT_EQ(readFile(file.string() + ".bad"), damaged);
-  linuxqt::LinuxRegistry restarted(hive_, autostart_);
+  linuxqt::LinuxRegistry restarted(hive_, autostart_, kAutoLaunch);
   std::uint32_t type = 0;
   EXPECT_EQ(get(restarted, open(restarted, platform::kHkeyLocalMachine), "Auto", type),
             (Bytes{1, 0, 0, 0}));

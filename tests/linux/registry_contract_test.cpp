@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "linux/registry_fixture.h"
 #include "platform/linux/registry.h"
 
 namespace contract {
@@ -16,7 +17,8 @@ class LinuxRegistryBackend {
     char pattern[] = "/tmp/tavorix-contract-XXXXXX";
     folder_ = ::mkdtemp(pattern);
     registry_ = std::make_unique<linuxqt::LinuxRegistry>(folder_ + "/registry.reg",
-                                                         folder_ + "/autostart/tavorix.desktop");
+                                                         folder_ + "/autostart/tavorix.desktop",
+                                                         testing::registry::kAutoLaunch);
   }
   ~LinuxRegistryBackend() { std::filesystem::remove_all(folder_); }
   platform::Registry& registry() { return *registry_; }

@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr char kSettings[] = "Software\\Corvane Software\\Tavorix";
+// The value the program's entry names as its autostart entry.
+inline const platform::AutoLaunchValue kAutoLaunch{
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Tavorix"};
 
 inline std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

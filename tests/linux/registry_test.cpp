@@ -11,6 +11,7 @@ namespace {
 
 using testing::registry::Bytes;
 using testing::registry::HiveRegistry;
+using testing::registry::kAutoLaunch;
 using testing::registry::kSettings;
 using testing::registry::readFile;
 using testing::registry::writeFile;
@@ -39,7 +40,7 @@ const std::vector<StoredValue> kValues = {
 
 TEST_F(HiveRegistry, EveryValueSurvivesARestartByteForByte) {
   {
-    linuxqt::LinuxRegistry registry(hive_, autostart_);
+    linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
     const platform::HKey key = open(registry, platform::kHkeyLocalMachine);
     for (const auto& value : kValues) {
       ASSERT_EQ(set(registry, key, value.name, value.type, value.data), platform::kErrorSuccess)
@@ -47,7 +48,7 @@ TEST_F(HiveRegistry, EveryValueSurvivesARestartByteForByte) {
     }
     EXPECT_EQ(registry.closeKey(key), platform::kErrorSuccess);
   }
-  linuxqt::LinuxRegistry restarted(hive_, autostart_);
+  linuxqt::LinuxRegistry restarted(hive_, autostart_, kAutoLaunch);
   platform::HKey key = 0;
   // Keys and names are found whatever their case, as on Windows.
   ASSERT_EQ(restarted.openKey(platform::kHkeyLocalMachine, "SOFTWARE\\corvane software\\TAVORIX",
@@ -64,7 +65,7 @@ TEST_F(HiveRegistry, EveryValueSurvivesARestartByteForByte) {
 }
 
 TEST_F(HiveRegistry, MachineAndUserKeysAreApart) {
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   const platform::HKey machine = open(registry, platform::kHkeyLocalMachine);
   const platform::HKey user = open(registry, platform::kHkeyCurrentUser);
   ASSERT_EQ(set(registry, machine, "Auto", platform::kRegDword, {1, 0, 0, 0}), 0);
@@ -77,7 +78,7 @@ TEST_F(HiveRegistry, MachineAndUserKeysAreApart) {
 }
 
 TEST_F(HiveRegistry, AnswersAsTheWindowsCallsDo) {
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   const platform::HKey key = open(registry, platform::kHkeyLocalMachine);
   ASSERT_EQ(set(registry, key, "Text", platform::kRegSz, {'a', 'b', 'c', 0}), 0);
 
@@ -105,7 +106,7 @@ TEST_F(HiveRegistry, AnswersAsTheWindowsCallsDo) {
 }
 
 TEST_F(HiveRegistry, AFailedWriteLeavesFileAndMemoryAsTheyWere) {
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   const platform::HKey key = open(registry, platform::kHkeyLocalMachine);
   ASSERT_EQ(set(registry, key, "Interval", platform::kRegDword, {5, 0, 0, 0}), 0);
   const std::string before = readFile(hive_);
@@ -120,7 +121,7 @@ TEST_F(HiveRegistry, AFailedWriteLeavesFileAndMemoryAsTheyWere) {
 
   fs::remove(hive_.string() + ".tmp");
   EXPECT_EQ(set(registry, key, "Interval", platform::kRegDword, {9, 0, 0, 0}), 0);
-  linuxqt::LinuxRegistry restarted(hive_, autostart_);
+  linuxqt::LinuxRegistry restarted(hive_, autostart_, kAutoLaunch);
   EXPECT_EQ(get(restarted, open(restarted, platform::kHkeyLocalMachine), "Interval", type),
             (Bytes{9, 0, 0, 0}));
 }
@@ -130,7 +131,7 @@ TEST_F(HiveRegistry, ADamagedFileIsKeptAsideAndReported) {
   writeFile(hive_, damaged);
   writeFile(hive_.string() + ".bad", "an older damaged file\n");
 
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
   platform::HKey key = 0;
   try {
     registry.createKey(platform::kHkeyLocalMachine, kSettings, platform::kKeyAllAccess, key);
@@ -148,7 +149,7 @@ TEST_F(HiveRegistry, ADamagedFileIsKeptAsideAndReported) {
   key = open(registry, platform::kHkeyLocalMachine);
   EXPECT_EQ(set(registry, key, "Auto", platform::kRegDword, {1, 0, 0, 0}), 0);
   EXPECT_EQ(readFile(hive_.string() + ".bad.2"), damaged);
-  linuxqt::LinuxRegistry restarted(hive_, autostart_);
+  linuxqt::LinuxRegistry restarted(hive_, autostart_, kAutoLaunch);
   std::uint32_t type = 0;
   EXPECT_EQ(get(restarted, open(restarted, platform::kHkeyLocalMachine), "Auto", type),
             (Bytes{1, 0, 0, 0}));
@@ -158,7 +159,7 @@ TEST_F(HiveRegistry, AFileThatCannotBeReadIsNeverWrittenOver) {
   // Stands for any read error that is no damage (EIO, EMFILE...): a link that loops.
   fs::create_directories(hive_.parent_path());
   fs::create_symlink(hive_.filename(), hive_);
-  linuxqt::LinuxRegistry registry(hive_, autostart_);
+  linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     platform::HKey key = 0;
@@ -172,7 +173,7 @@ TEST_F(HiveRegistry, AFileThatCannotBeReadIsNeverWrittenOver) {
   // Once it reads again, its settings are there.
   fs::remove(hive_);
   {
-    linuxqt::LinuxRegistry writer(hive_, autostart_);
+    linuxqt::LinuxRegistry writer(hive_, autostart_, kAutoLaunch);
     ASSERT_EQ(set(writer, open(writer, platform::kHkeyLocalMachine), "Auto", platform::kRegDword,
                   {1, 0, 0, 0}),
               0);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "linux/registry_fixture.h"
 #include "platform/linux/controls.h"
 #include "platform/linux/event_loop.h"
 #include "platform/linux/memory_info.h"
@@ -46,7 +47,8 @@ class LinuxTestPlatform : public platform::Platform {
   linuxqt::LinuxMemoryInfo memory_;
   linuxqt::LinuxVirtualMemory virtualMemory_;
   linuxqt::LinuxRegistry registry_{"/nonexistent/tavorix-contract/registry.reg",
-                                   "/nonexistent/tavorix-contract/autostart/tavorix.desktop"};
+                                   "/nonexistent/tavorix-contract/autostart/tavorix.desktop",
+                                   testing::registry::kAutoLaunch};
   linuxqt::LinuxSystem system_;
   linuxqt::LinuxShell shell_;
 };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/fake/tray.h"
+#include "platform/utf8.h"
 
 namespace fake {
 
@@ -124,7 +125,7 @@ void FakeControl::userPaste(const std::string& clipboard) {
   if (!reachable()) return;
   takeFocus();
   int kept = 0;
-  for (unsigned char byte : state.text) kept += (byte & 0xC0) != 0x80 ? 1 : 0;
+  for (unsigned char byte : state.text) kept += platform::isUtf8Continuation(byte) ? 0 : 1;
   const std::string inserted = listener->nativePaste(clipboard, kept);
   if (inserted.empty()) return;
   state.text += inserted;

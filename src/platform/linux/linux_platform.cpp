@@ -105,10 +105,10 @@ std::unique_ptr<QApplication> startQt() {
 
 class LinuxPlatform : public platform::Platform {
  public:
-  LinuxPlatform()
+  explicit LinuxPlatform(const platform::AutoLaunchValue& autoLaunch)
       : application_(startQt()),
         tray_(windowing_),
-        registry_(defaultHivePath(), defaultAutostartPath()),
+        registry_(defaultHivePath(), defaultAutostartPath(), autoLaunch),
         session_(windowing_, loop_) {}
 
   platform::EventLoop& loop() override { return loop_; }
@@ -140,8 +140,8 @@ class LinuxPlatform : public platform::Platform {
 
 namespace platform {
 
-std::unique_ptr<Platform> createNativePlatform() {
-  return std::make_unique<linuxqt::LinuxPlatform>();
+std::unique_ptr<Platform> createNativePlatform(const AutoLaunchValue& autoLaunch) {
+  return std::make_unique<linuxqt::LinuxPlatform>(autoLaunch);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
-// Registry on the hive file, written whole on every change, with the Run key's "Tavorix" value
-// kept as the autostart entry; and the performance data. The 9x statistics of HKEY_DYN_DATA do
-// not exist here.
+// Registry on the hive file, written whole on every change, with the Run key's autostart value
+// kept as the desktop's autostart entry; and the performance data. The 9x statistics of
+// HKEY_DYN_DATA do not exist here.
 #include "platform/linux/registry.h"
 
 #include "platform/linux/autostart_entry.h"
@@ -10,18 +10,11 @@ namespace linuxqt {
 
 namespace {
 
-// The per-machine and the per-user list of programs started at log-on are both the user's
-// autostart folder, the one place a desktop starts a user's programs from.
-constexpr const char* kRunKeys[] = {
-    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run",
-    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run",
-};
-constexpr const char* kLaunchValue = "Tavorix";
-
-const HiveValue* launchValue(const Hive& hive, const char* runKey) {
+const HiveValue* launchValue(const Hive& hive, const std::string& runKey,
+                             const std::string& valueName) {
   const auto key = hive.keys.find(lowerAscii(runKey));
   if (key == hive.keys.end()) return nullptr;
-  const auto value = key->second.values.find(lowerAscii(kLaunchValue));
+  const auto value = key->second.values.find(lowerAscii(valueName));
   return value == key->second.values.end() ? nullptr : &value->second;
 }
 
@@ -38,22 +31,32 @@ std::string launchPath(const HiveValue& value) {
 
 }  // namespace
 
+// The per-machine and the per-user list of programs started at log-on are both the user's
+// autostart folder, the one place a desktop starts a user's programs from.
+LinuxRegistry::LinuxRegistry(std::string hivePath, std::string autostartPath,
+                             const platform::AutoLaunchValue& autoLaunch)
+    : hivePath_(std::move(hivePath)),
+      autostartPath_(std::move(autostartPath)),
+      runKeys_{"HKEY_LOCAL_MACHINE\\" + autoLaunch.runKey,
+               "HKEY_CURRENT_USER\\" + autoLaunch.runKey},
+      launchValue_(autoLaunch.name) {}
+
 void LinuxRegistry::showAutostartEntry(Hive& hive) {
   const std::optional<std::string> program = readAutostartEntry(autostartPath_);
-  for (const char* runKey : kRunKeys) {
+  for (const std::string& runKey : runKeys_) {
     for (std::string above = runKey;; above = above.substr(0, above.rfind('\\'))) {
       if (!hive.keys.contains(lowerAscii(above))) keysForAutostart_.insert(lowerAscii(above));
       if (above.find('\\') == std::string::npos) break;
     }
     auto& values = platform::common::addKey(hive, runKey).values;
     if (!program) {
-      values.erase(lowerAscii(kLaunchValue));
+      values.erase(lowerAscii(launchValue_));
       continue;
     }
     // The form the program writes: the path in double quotes, as a text with its final zero.
     const std::string data = "\"" + *program + "\"";
-    HiveValue& value = values[lowerAscii(kLaunchValue)];
-    if (value.name.empty()) value.name = kLaunchValue;
+    HiveValue& value = values[lowerAscii(launchValue_)];
+    if (value.name.empty()) value.name = launchValue_;
     value.type = platform::kRegSz;
     value.data.assign(data.begin(), data.end());
     value.data.push_back(0);
@@ -61,9 +64,9 @@ void LinuxRegistry::showAutostartEntry(Hive& hive) {
 }
 
 Hive LinuxRegistry::fileContents(Hive hive) const {
-  for (const char* runKey : kRunKeys) {
+  for (const std::string& runKey : runKeys_) {
     const auto key = hive.keys.find(lowerAscii(runKey));
-    if (key != hive.keys.end()) key->second.values.erase(lowerAscii(kLaunchValue));
+    if (key != hive.keys.end()) key->second.values.erase(lowerAscii(launchValue_));
   }
   // A key's parents come back when its file is read, and the Run keys with the entry.
   std::erase_if(hive.keys, [this](const auto& key) {
@@ -95,9 +98,9 @@ long LinuxRegistry::queryValue(platform::HKey key, const std::string& name, std:
 long LinuxRegistry::store(const Hive& changed) {
   try {
     // One call changes one value: the entry follows the Run key whose value changed.
-    for (const char* runKey : kRunKeys) {
-      const HiveValue* before = launchValue(*hive_, runKey);
-      const HiveValue* after = launchValue(changed, runKey);
+    for (const std::string& runKey : runKeys_) {
+      const HiveValue* before = launchValue(*hive_, runKey, launchValue_);
+      const HiveValue* after = launchValue(changed, runKey, launchValue_);
       if (after == nullptr && before != nullptr) removeAutostartEntry(autostartPath_);
       if (after != nullptr && (before == nullptr || !(*after == *before))) {
         writeAutostartEntry(autostartPath_, launchPath(*after));

@@ -1,5 +1,5 @@
 // The registry on a hive file: the common registry model, read from the file on first use and
-// written to it on every change; the Run key's "Tavorix" value as the desktop's autostart entry;
+// written to it on every change; the Run key's autostart value as the desktop's autostart entry;
 // performance data from the CPU helper.
 #pragma once
 
@@ -9,13 +9,16 @@
 
 #include "platform/common/registry_model.h"
 #include "platform/linux/hive_file.h"
+#include "platform/platform.h"
 
 namespace linuxqt {
 
 class LinuxRegistry : public platform::common::RegistryModel {
  public:
-  LinuxRegistry(std::string hivePath, std::string autostartPath)
-      : hivePath_(std::move(hivePath)), autostartPath_(std::move(autostartPath)) {}
+  // autoLaunch names the value that the autostart entry stands for, under the Run key of either
+  // root.
+  LinuxRegistry(std::string hivePath, std::string autostartPath,
+                const platform::AutoLaunchValue& autoLaunch);
 
   long queryValue(platform::HKey key, const std::string& name, std::uint32_t* type,
                   std::uint8_t* data, std::uint32_t* size) override;
@@ -37,6 +40,9 @@ class LinuxRegistry : public platform::common::RegistryModel {
 
   std::string hivePath_;
   std::string autostartPath_;
+  // The per-machine and the per-user Run key, with their roots, and the value's name.
+  std::string runKeys_[2];
+  std::string launchValue_;
   std::optional<Hive> hive_;
   std::set<std::string> keysForAutostart_;  // lower-case paths the file did not hold
 };

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace linuxqt {
 
 inline bool isValidUtf8(std::string_view text) {
@@ -29,7 +31,7 @@ inline bool isValidUtf8(std::string_view text) {
     if (i + length > text.size()) return false;
     for (std::size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
+      if (!platform::isUtf8Continuation(next)) return false;
       code = (code << 6) | (next & 0x3F);
     }
     // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.

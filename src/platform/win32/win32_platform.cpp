@@ -31,7 +31,8 @@ void requireDesktop() {
 
 namespace platform {
 
-std::unique_ptr<Platform> createNativePlatform() {
+// The Run key is the system's own here: nothing to be told of it.
+std::unique_ptr<Platform> createNativePlatform(const AutoLaunchValue&) {
   win32::requireDesktop();
   return std::make_unique<win32::Win32Platform>();
 }

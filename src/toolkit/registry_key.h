@@ -1,10 +1,13 @@
-// An open registry key of the current platform, closed when its owner lets it go.
+// An open registry key of the current platform, closed when its owner lets it go: for the
+// callers that read a key by handle rather than through the registry object.
 #pragma once
 
 #include <string>
 #include <utility>
 
 #include "platform/platform.h"
+
+namespace toolkit {
 
 class RegistryKey {
  public:
@@ -43,3 +46,5 @@ class RegistryKey {
  private:
   platform::HKey handle_ = 0;
 };
+
+}  // namespace toolkit
