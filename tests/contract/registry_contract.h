@@ -69,6 +69,8 @@ TYPED_TEST_P(RegistryContract, ValuesReadBackWithTheirTypesAndEveryByte) {
   const std::vector<Stored> values = {
       {"Interval", platform::kRegDword, {5, 0, 0, 0}},
       {"Negative", platform::kRegDword, {0xEC, 0xFF, 0xFF, 0xFF}},
+      {"Above 16 bits", platform::kRegDword, {0x70, 0x11, 0x01, 0x00}},  // 70,000
+      {"High bit", platform::kRegDword, {0xFF, 0xFF, 0xFF, 0xFF}},
       {"Path", platform::kRegSz, {'C', ':', '\\', 'a', ' ', 'b', '.', 'e', 'x', 'e', 0}},
       {"No terminator", platform::kRegSz, {'a', 'b'}},
       {"Inner zero", platform::kRegSz, {'a', 0, 'b', 0}},

@@ -373,6 +373,21 @@ TEST_F(LabelURLTest, ADestroyedLabelIsNoLongerTicked) {
   EXPECT_TRUE(TLabelURL::HoverTimer()->enabled()) << "the next label takes it over";
 }
 
+TEST_F(LabelURLTest, DestroyingALabelTheTimerIsNotBoundToLeavesItTickingForItsOwn) {
+  auto third = std::make_unique<TLabelURL>(form, nullptr, "Third");
+  third->setBounds({120, 10, 50, 13});
+  form.handle();
+  third->createPeer(machine.windows, *form.peer());
+  // Hovered, then left with no leave coming: only the timer's tick brings the blue back.
+  peerOf(form.first).userPointer(PointerAction::Move, MouseButton::Left, {5, 5});
+  moveAwayTo({5000, 5000});
+  ASSERT_EQ(colourOf(form.first), kRed);
+  third.reset();
+  EXPECT_TRUE(TLabelURL::HoverTimer()->enabled());
+  machine.advance(100);
+  EXPECT_EQ(colourOf(form.first), kBlue) << "the tick still reaches the first label";
+}
+
 TEST_F(LabelURLTest, WithNoTimerLeftTheMoveShowsTheErrorAndChangesNothing) {
   machine.eventLoop.setTimerLimit(machine.eventLoop.runningTimers());
   moveOnto(form.first);

@@ -338,8 +338,13 @@ TEST_F(SettingsTest, AStoredCpuShowOfZeroHidesTheCpuLineFromTheStart) {
   EXPECT_EQ(f.Label6.caption(), "CPU usage: n/a");
 }
 
-TEST_F(SettingsTest, ASwitchOfSevenLoadsCheckedAndIsWrittenBackAsOne) {
-  for (const char* name : {"CPUShow", "Auto", "ExecuteAtAlarmLevel"}) store(name, 7);
+// Any value but zero is on, whatever its bits: 0xFFFFFFFF reads as -1.
+class StoredSwitch : public SettingsTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(StoredSwitch, LoadsCheckedAndIsWrittenBackAsOne) {
+  for (const char* name : {"CPUShow", "Auto", "ExecuteAtAlarmLevel"}) {
+    fake.reg.setDword(kMachine, kKey, name, GetParam());
+  }
   TForm1& f = start();
   EXPECT_TRUE(f.CPUShow.checked());
   EXPECT_TRUE(f.Auto.checked());
@@ -348,6 +353,23 @@ TEST_F(SettingsTest, ASwitchOfSevenLoadsCheckedAndIsWrittenBackAsOne) {
   for (const char* name : {"CPUShow", "Auto", "ExecuteAtAlarmLevel"}) {
     EXPECT_EQ(stored(name), 1) << name;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(NonZero, StoredSwitch, ::testing::Values(7u, 0x80000000u, 0xFFFFFFFFu),
+                         [](const auto& info) { return "Bits" + std::to_string(info.param); });
+
+TEST_F(SettingsTest, AnAmountAbove16BitsOnALargeMachineSurvivesARestart) {
+  fake.memoryInfo.set(std::uint64_t{256} * 1024 * kMiB, std::uint64_t{200} * 1024 * kMiB);
+  store("Optimize", 70000);
+  store("AlarmLevel", 131072);
+  TForm1& f = start();
+  ASSERT_EQ(f.RAM1.value(), 70000);
+  TForm1& again = restart();
+  EXPECT_EQ(again.RAM1.value(), 70000);
+  EXPECT_EQ(again.RAM3.value(), 131072);
+  close();
+  EXPECT_EQ(stored("Optimize"), 70000);
+  EXPECT_EQ(stored("AlarmLevel"), 131072);
 }
 
 TEST_F(SettingsTest, AFieldIsWrittenAsItsTextStands) {

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
@@ -15,6 +17,7 @@
 #include "toolkit/check_box.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
+#include "toolkit/mnemonic.h"
 #include "toolkit/panel.h"
 #include "toolkit/spin_edit.h"
 
@@ -190,6 +193,21 @@ TEST_F(KeyboardTest, AnEscapedAmpersandAndALetterBeyondAsciiAreReadFromTheCaptio
   EXPECT_TRUE(machine.windows.form().userAltKey(U'n'));
   EXPECT_TRUE(machine.windows.form().userAltKey(U'\u00C9'));
   EXPECT_THAT(pressed, ElementsAre("Hide", "Go"));
+}
+
+// Keys fold as Latin-1 letters do: the division sign between the small letters, and ß and ÿ,
+// which have no capital in Latin-1, stay as they are.
+TEST(MnemonicFold, SmallLettersFoldToTheirCapitalsAndNothingElseMoves) {
+  const std::pair<char32_t, char32_t> folds[] = {
+      {U'a', U'A'},           {U'z', U'Z'},           {U'Q', U'Q'},
+      {U'7', U'7'},           {U'\u00E0', U'\u00C0'}, {U'\u00E9', U'\u00C9'},
+      {U'\u00FE', U'\u00DE'}, {U'\u00F7', U'\u00F7'}, {U'\u00D7', U'\u00D7'},
+      {U'\u00DF', U'\u00DF'}, {U'\u00FF', U'\u00FF'}, {U'\u0153', U'\u0153'},
+  };
+  for (const auto& [key, folded] : folds) {
+    EXPECT_EQ(static_cast<std::uint32_t>(toolkit::foldKey(key)), static_cast<std::uint32_t>(folded))
+        << "key U+" << std::hex << static_cast<std::uint32_t>(key);
+  }
 }
 
 struct LeaveCase {

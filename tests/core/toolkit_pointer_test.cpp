@@ -114,6 +114,11 @@ TEST_F(PointerTest, TheControlUnderAPointIsTheInnermostWindowThenItsTopmostLabel
       {"the button on the panel", {65, 15}, &form.button},
       {"the panel's background", {5, 40}, &form.panel},
       {"label C on the form", {5, 62}, &form.c},
+      // A rectangle holds left to left + width - 1: its right and bottom edges are outside it.
+      {"C's last column", {29, 62}, &form.c},
+      {"just right of C (x = left + width)", {30, 62}, nullptr},
+      {"just below C (y = top + height)", {5, 73}, nullptr},
+      {"just right of the panel", {100, 40}, nullptr},
       {"the hidden label D", {105, 62}, nullptr},
       {"the form's background", {150, 90}, nullptr},
       {"outside the form", {300, 300}, nullptr},
