@@ -59,6 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadHive{"text after value",
                 "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001 y\n", 3}));
 
+// The earlier format wrote a value's type in decimal, however many digits it has.
+TEST(LegacyHiveParser, ReadsAHexValuesTypeAsDecimal) {
+  const std::pair<std::string_view, std::uint32_t> types[] = {
+      {"3", 3}, {"11", 11}, {"10", 10}, {"4096", 4096}, {"0", 0}};
+  for (const auto& [digits, type] : types) {
+    const std::string text = "Tavorix registry hive 1\n[HKEY_CURRENT_USER\\A]\n\"x\"=hex(" +
+                             std::string(digits) + "):01,ff\n";
+    const linuxqt::Hive hive = linuxqt::parseLegacyHive(text);
+    const linuxqt::HiveValue& value = hive.keys.at("hkey_current_user\\a").values.at("x");
+    EXPECT_EQ(value.type, type) << digits;
+    EXPECT_EQ(value.data, (std::vector<std::uint8_t>{0x01, 0xFF})) << digits;
+  }
+}
+
 }  // namespace
 
 // The REGEDIT4 text: each value in the short form that holds it exactly, else in hex.

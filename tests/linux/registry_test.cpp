@@ -26,6 +26,7 @@ struct StoredValue {
 const std::vector<StoredValue> kValues = {
     {"Interval", platform::kRegDword, {5, 0, 0, 0}},
     {"RAM1", platform::kRegDword, {0xFF, 0xFF, 0xFF, 0xFF}},
+    {"Optimize", platform::kRegDword, {0x70, 0x11, 0x01, 0x00}},  // 70,000 MB on a large machine
     {"Path", platform::kRegSz, {'C', ':', '\\', 'x', ' ', '"', 'q', '"', 0}},
     {"Accents", platform::kRegSz, {0xC3, 0xA9, '\n', '\t', 0}},
     {"Inner NUL", platform::kRegSz, {'a', 0, 'b', 0}},
@@ -62,6 +63,25 @@ TEST_F(HiveRegistry, EveryValueSurvivesARestartByteForByte) {
   std::uint32_t type = 0;
   EXPECT_EQ(get(restarted, key, "interval", type), (Bytes{5, 0, 0, 0}));
   EXPECT_FALSE(fs::exists(hive_.string() + ".tmp"));
+}
+
+TEST_F(HiveRegistry, AValueWrittenAgainInOtherCaseKeepsItsFirstSpellingInTheFile) {
+  {
+    linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
+    const platform::HKey key = open(registry, platform::kHkeyLocalMachine);
+    ASSERT_EQ(set(registry, key, "Optimize", platform::kRegDword, {10, 0, 0, 0}), 0);
+    ASSERT_EQ(set(registry, key, "OPTIMIZE", platform::kRegDword, {20, 0, 0, 0}), 0);
+    registry.closeKey(key);
+  }
+  const std::string text = readFile(hive_);
+  EXPECT_NE(text.find("\"Optimize\"=dword:00000014"), std::string::npos) << text;
+  EXPECT_EQ(text.find("OPTIMIZE"), std::string::npos) << text;
+  linuxqt::LinuxRegistry restarted(hive_, autostart_, kAutoLaunch);
+  const platform::HKey key = open(restarted, platform::kHkeyLocalMachine);
+  ASSERT_EQ(set(restarted, key, "optimize", platform::kRegDword, {30, 0, 0, 0}), 0);
+  EXPECT_NE(readFile(hive_).find("\"Optimize\"=dword:0000001e"), std::string::npos)
+      << "read back from the file, the name keeps its spelling too";
+  restarted.closeKey(key);
 }
 
 TEST_F(HiveRegistry, MachineAndUserKeysAreApart) {

@@ -108,6 +108,22 @@ TEST_F(TrayMenu, AChoiceIsReportedAfterTheHostsCallWithTheItemsOwnMark) {
   EXPECT_THAT(listener_.chosen, ElementsAre(1, 3));
 }
 
+// The host's Event flips an action's mark as Qt triggers it; the item's own mark is what shows.
+TEST(TrayMenuMarks, AnUnmarkedItemChosenAndLeftUnmarkedStaysACheckItemWithItsMarkOff) {
+  qtApplication();
+  RecordingMenu listener;
+  QMenu* menu = nullptr;
+  auto peer = linuxqt::makeHostDrawnMenu({item(1, "&Regularly", true)}, listener, menu);
+  peer->updateItem(item(1, "&Regularly", false));
+  QAction* action = menu->actions().at(0);
+  action->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_THAT(listener.chosen, ElementsAre(1));
+  // The handler left it unmarked: no update came.
+  EXPECT_TRUE(action->isCheckable());
+  EXPECT_FALSE(action->isChecked());
+}
+
 TEST(TrayHost, WithoutASessionBusTheHostDrawsNoMenusAndGetsNone) {
   qtApplication();
   linuxqt::LinuxWindowing windowing;

@@ -18,10 +18,10 @@ const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 
 }  // namespace
 
-bool statusNotifierHostRegistered() {
-  QDBusConnection bus = QDBusConnection::sessionBus();
+bool statusNotifierHostRegistered(const QDBusConnection& bus) {
   if (!bus.isConnected() || bus.interface() == nullptr) return false;
   if (!bus.interface()->isServiceRegistered(kWatcherService)) return false;
+  // A watcher runs without a host until a panel or bar registers one, and after it has gone.
   QDBusInterface watcher(kWatcherService, kWatcherPath, kWatcherService, bus);
   return watcher.property("IsStatusNotifierHostRegistered").toBool();
 }

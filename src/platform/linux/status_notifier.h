@@ -1,6 +1,7 @@
 // What the session bus says of StatusNotifierItem hosts.
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QObject>
 #include <functional>
@@ -8,9 +9,9 @@
 namespace linuxqt {
 
 // Whether the session bus's StatusNotifierWatcher has a host registered: Qt then shows its tray
-// icons there, menus included, rather than dock them by XEmbed. False without a session bus.
-// Does not throw.
-bool statusNotifierHostRegistered();
+// icons there, menus included, rather than dock them by XEmbed. False without a session bus, and
+// with a watcher that has no host. Does not throw.
+bool statusNotifierHostRegistered(const QDBusConnection& bus = QDBusConnection::sessionBus());
 
 // Whether a StatusNotifierItem host is the only tray there can be: Wayland has no XEmbed.
 bool onlyStatusNotifierHosts();

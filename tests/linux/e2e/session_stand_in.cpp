@@ -3,6 +3,9 @@
 //   session_stand_in serve     a StatusNotifierWatcher with a host registered, so that Qt puts
 //                              the tray icon on the bus, and the accessibility bus's address (this
 //                              same bus), so that Qt exports the widgets; runs until killed
+//   session_stand_in serve no-host
+//                              the same with a watcher that has no host registered, as before a
+//                              panel comes or after it went
 //   session_stand_in serve no-watcher
 //                              the accessibility bus alone: the tray icon stays an X11 one,
 //                              whose menu the program itself opens
@@ -83,7 +86,9 @@ QString node(const QString& interfaces) {
          interfaces;
 }
 
-int serve(QCoreApplication& app, bool withWatcher) {
+enum class Watcher { WithHost, WithoutHost, None };
+
+int serve(QCoreApplication& app, Watcher served) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   ServedObject watcher(
       node(QStringLiteral(
@@ -96,7 +101,7 @@ int serve(QCoreApplication& app, bool withWatcher) {
           "</interface>")),
       {{kWatcherService,
         {{QStringLiteral("RegisteredStatusNotifierItems"), QStringList()},
-         {QStringLiteral("IsStatusNotifierHostRegistered"), true},
+         {QStringLiteral("IsStatusNotifierHostRegistered"), served == Watcher::WithHost},
          {QStringLiteral("ProtocolVersion"), 0}}}});
   ServedObject a11y(
       node(QStringLiteral("<interface name=\"org.a11y.Bus\"><method "
@@ -107,8 +112,9 @@ int serve(QCoreApplication& app, bool withWatcher) {
                           "access=\"read\"/></interface>")),
       {{QStringLiteral("org.a11y.Status"),
         {{QStringLiteral("IsEnabled"), true}, {QStringLiteral("ScreenReaderEnabled"), true}}}});
-  const bool watching = !withWatcher || (bus.registerVirtualObject(kWatcherPath, &watcher) &&
-                                         bus.registerService(kWatcherService));
+  const bool watching =
+      served == Watcher::None ||
+      (bus.registerVirtualObject(kWatcherPath, &watcher) && bus.registerService(kWatcherService));
   if (!watching || !bus.registerVirtualObject(kA11yPath, &a11y) ||
       !bus.registerService(kA11yService)) {
     std::fprintf(stderr, "session_stand_in: cannot serve on the bus\n");
@@ -228,13 +234,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "session_stand_in: no bus at DBUS_SESSION_BUS_ADDRESS\n");
     return 1;
   }
-  if (what == QLatin1String("serve") && argc == 2) return serve(app, true);
+  if (what == QLatin1String("serve") && argc == 2) return serve(app, Watcher::WithHost);
+  if (what == QLatin1String("serve") && argc == 3 && QLatin1String(argv[2]) == "no-host") {
+    return serve(app, Watcher::WithoutHost);
+  }
   if (what == QLatin1String("serve") && argc == 3 && QLatin1String(argv[2]) == "no-watcher") {
-    return serve(app, false);
+    return serve(app, Watcher::None);
   }
   if (what == QLatin1String("tip")) return tip();
   if (what == QLatin1String("texts")) return texts();
   if (what == QLatin1String("activate")) return activate();
-  std::fprintf(stderr, "usage: session_stand_in serve [no-watcher] | tip | activate | texts\n");
+  std::fprintf(stderr,
+               "usage: session_stand_in serve [no-host | no-watcher] | tip | activate | texts\n");
   return 2;
 }
