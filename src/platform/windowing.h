@@ -119,8 +119,11 @@ class FormListener {
   virtual void nativeTrayCallback(std::uint32_t mouseMessage) = 0;
   // The notification area was created anew; icons must be added again.
   virtual void nativeTrayRecreated() = 0;
-  // No notification area took the icon: the window is the only way left to reach the program.
+  // No notification area holds the icon: none came a while after it was added, or the one that
+  // held it went. The window is the only way left to reach the program.
   virtual void nativeTrayMissing() {}
+  // A notification area docked the icon after a report that none held it.
+  virtual void nativeTrayDocked() {}
   // Alt and a key, with the focus anywhere in the window; true when the form took it (otherwise
   // the menu bar gets its turn).
   virtual bool nativeAltKey(char32_t /*key*/) { return false; }
@@ -173,7 +176,7 @@ class IconPeer {
   virtual NativeHandle handle() const = 0;
 };
 
-enum class MessageIcon { Stop };
+enum class MessageIcon { Stop, Information };
 
 // The window on top at a screen point.
 struct WindowAtPoint {

@@ -134,6 +134,7 @@ class TForm1 : public toolkit::Form {
   void nativeTrayCallback(std::uint32_t mouseMessage) override;
   void nativeTrayRecreated() override;
   void nativeTrayMissing() override;
+  void nativeTrayDocked() override;
 
  private:
   void loadLayout();
@@ -144,14 +145,19 @@ class TForm1 : public toolkit::Form {
   // Both restart items: the system is asked only after a Yes.
   void restartAfterConfirmation();
   // Hides the window for the tray icon to bring back; with no notification area to show the icon
-  // in, the window is minimised instead, so that it is never out of the user's reach.
+  // in, the window stays shown, since nothing else could bring it back.
   void putAway();
+  // With no notification area: the window is shown, and the first time also why.
+  void stayInWindow();
 
   PassHeap passHeap_;
   // From the add at the end of FormCreate to the delete in FormClose.
   bool trayIconAdded_ = false;
-  // From the report that no notification area came to the icon's first event from one.
+  // From the report that no notification area holds the icon to the report (or the icon's first
+  // event) that one docked it.
   bool trayMissing_ = false;
+  // The user was told once in this run why the window stays.
+  bool trayMissingTold_ = false;
   // The program's own icon, shown in the tray while free memory is above 32 MB.
   toolkit::Icon applicationIcon_;
 };

@@ -89,22 +89,33 @@ void TForm1::nativeTrayRecreated() {
   // A new notification area knows nothing of our icon: without it the hidden window is lost.
   // An icon never added, or already deleted, stays away.
   if (!trayIconAdded_) return;
+  trayMissing_ = false;
   application().guard(
       [&] { application().platform().tray().notify(platform::TrayOp::Add, TrayIconData); });
 }
 
 void TForm1::nativeTrayMissing() {
+  application().guard([&] { stayInWindow(); });
+}
+
+void TForm1::nativeTrayDocked() {
+  trayMissing_ = false;
+}
+
+void TForm1::stayInWindow() {
   // The window starts hidden for the icon to bring it up; with no icon it has to be shown.
   trayMissing_ = true;
-  application().guard([&] { show(); });
+  show();
+  if (trayMissingTold_) return;
+  trayMissingTold_ = true;
+  application().platform().windowing().messageBox(
+      "No notification area was found: Tavorix stays in its window. Closing the window ends "
+      "Tavorix.",
+      application().title(), platform::MessageIcon::Information);
 }
 
 void TForm1::putAway() {
-  if (trayMissing_) {
-    minimize();
-  } else {
-    hide();
-  }
+  if (!trayMissing_) hide();
 }
 
 void TForm1::DisableClick(Component&) {

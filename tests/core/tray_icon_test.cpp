@@ -251,8 +251,8 @@ TEST_F(TrayIcon, NoNotificationAreaShowsTheWindowWhichTheIconThenHides) {
   EXPECT_FALSE(fake.windows.form().visible);
 }
 
-// With no notification area the window is never hidden, since nothing could bring it back:
-// what hides it minimises it instead, until an icon's event shows that a host has come.
+// With no notification area the window is never hidden, since nothing could bring it back: what
+// would hide it leaves it shown, until a report shows that a host has docked the icon.
 struct PutAwayCase {
   const char* name;
   void (TForm1::*handler)(toolkit::Component&);
@@ -264,15 +264,12 @@ void PrintTo(const PutAwayCase& c, std::ostream* out) {
 
 class NoNotificationArea : public TrayIcon, public ::testing::WithParamInterface<PutAwayCase> {};
 
-TEST_P(NoNotificationArea, MinimisesTheWindowInsteadOfHidingIt) {
+TEST_P(NoNotificationArea, LeavesTheWindowShown) {
   TForm1& f = start();
   fake.windows.form().listener->nativeTrayMissing();
   (f.*GetParam().handler)(f);
   EXPECT_TRUE(f.visible());
   EXPECT_TRUE(fake.windows.form().visible);
-  EXPECT_TRUE(fake.windows.form().minimized);
-  // Shown again from the desktop's list of windows.
-  f.show();
   EXPECT_FALSE(fake.windows.form().minimized);
 }
 
@@ -281,17 +278,76 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoNotificationArea,
                                            PutAwayCase{"Disable", &TForm1::DisableClick}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TrayIcon, AHostThatComesLaterBringsBackHidingForHide) {
+TEST_F(TrayIcon, NoNotificationAreaSwitchingMonitoringOffStillStopsAndMarksAndDisableTurnsItOn) {
   TForm1& f = start();
   fake.windows.form().listener->nativeTrayMissing();
-  press(0x0201);  // the icon docked after all: its left press hides the window
-  press(0x0201);
+  fake.windows.menuBar().choose("&Disable");
+  EXPECT_TRUE(f.visible());
+  EXPECT_EQ(f.MonitoringEnabled, 0);
+  EXPECT_FALSE(f.Timer1.enabled() || f.Timer2.enabled() || f.Timer3.enabled());
+  EXPECT_EQ(tip(), "Tavorix Disabled");
+  EXPECT_EQ(picture(), tavorix::trayImage(33));
+  fake.windows.menuBar().choose("&Disable");
+  EXPECT_EQ(f.MonitoringEnabled, 1);
+  EXPECT_TRUE(f.Timer2.enabled());
+  EXPECT_TRUE(f.visible());
+}
+
+TEST_F(TrayIcon, NoNotificationAreaIsToldOnceInARun) {
+  TForm1& f = start();
+  application->setTitle("Tavorix = 180 Mo");
+  fake.windows.form().listener->nativeTrayMissing();
+  ASSERT_EQ(fake.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(fake.windows.messageBoxes[0].text,
+            "No notification area was found: Tavorix stays in its window. Closing the window ends "
+            "Tavorix.");
+  EXPECT_EQ(fake.windows.messageBoxes[0].caption, "Tavorix = 180 Mo");
+  EXPECT_EQ(fake.windows.messageBoxes[0].icon, platform::MessageIcon::Information);
+  // A host docks the icon, the user hides the window, and the host goes again.
+  fake.windows.form().listener->nativeTrayDocked();
+  f.CacherClick(f.Cacher);
+  ASSERT_FALSE(f.visible());
+  fake.windows.form().listener->nativeTrayMissing();
+  EXPECT_TRUE(f.visible()) << "shown again when the host that held the icon went";
+  EXPECT_TRUE(fake.windows.form().visible);
+  EXPECT_EQ(fake.windows.messageBoxes.size(), 1u);
+}
+
+// What shows that a notification area holds the icon again, after which Hide hides.
+struct DockedCase {
+  const char* name;
+  void (*report)(TForm1& form);
+};
+
+void PrintTo(const DockedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TrayDockedAgain : public TrayIcon, public ::testing::WithParamInterface<DockedCase> {};
+
+TEST_P(TrayDockedAgain, BringsBackHidingForHide) {
+  TForm1& f = start();
+  fake.windows.form().listener->nativeTrayMissing();
+  GetParam().report(f);
   ASSERT_TRUE(f.visible());
   f.CacherClick(f.Cacher);
   EXPECT_FALSE(f.visible());
   EXPECT_FALSE(fake.windows.form().visible);
   EXPECT_FALSE(fake.windows.form().minimized);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, TrayDockedAgain,
+    ::testing::Values(DockedCase{"HostDocked", [](TForm1& f) { f.nativeTrayDocked(); }},
+                      DockedCase{"NotificationAreaCreated",
+                                 [](TForm1& f) { f.nativeTrayRecreated(); }},
+                      // The icon's left press hides the window; the second shows it again.
+                      DockedCase{"IconEvent",
+                                 [](TForm1& f) {
+                                   f.nativeTrayCallback(0x0201);
+                                   f.nativeTrayCallback(0x0201);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A StatusNotifierItem host: it reads the menu when the icon registers and draws it itself.
 TEST_F(TrayIcon, AHostThatDrawsMenusHasThePopupItemsWhenTheIconAppears) {

@@ -1,4 +1,5 @@
-// Message boxes on QMessageBox: the stop icon and OK, or the question icon with Yes and No.
+// Message boxes on QMessageBox: the stop or the information icon and OK, or the question icon with
+// Yes and No.
 #include "platform/linux/message_box.h"
 
 #include <QMessageBox>
@@ -10,7 +11,7 @@ namespace linuxqt {
 void showMessageBox(const std::string& text, const std::string& caption,
                     platform::MessageIcon icon) {
   const QMessageBox::Icon shown =
-      icon == platform::MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon;
+      icon == platform::MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Information;
   QMessageBox box(shown, toQString(caption), toQString(text), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);

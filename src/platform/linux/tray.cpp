@@ -2,7 +2,8 @@
 // so a re-created notification area needs no report. On a StatusNotifierItem host an icon carries
 // its menu, which the host draws. On Wayland the icons wait for a host. Some desktops have no
 // notification area at all: a while after the first icon, its window is shown rather than left
-// hidden for good. Balloon tips are left out.
+// hidden for good, and told when a host docks the icon later. A host that goes later is not
+// noticed. Balloon tips are left out.
 #include "platform/linux/tray.h"
 
 #include <cstdio>
@@ -74,18 +75,39 @@ LinuxTray::LinuxTray(LinuxWindowing& windowing, std::chrono::milliseconds hostWa
   hostWait_.setSingleShot(true);
   hostWait_.setInterval(hostWait);
   QObject::connect(&hostWait_, &QTimer::timeout, [this] { checkHost(); });
+  dockWatch_.setInterval(kDockCheck);
+  QObject::connect(&dockWatch_, &QTimer::timeout, [this] { checkDocked(); });
+}
+
+bool LinuxTray::hostPresent() {
+  // Icons still waiting for a host have none; made ones ask Qt.
+  return !hostWatch_ && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void LinuxTray::checkHost() {
-  if (table_.icons().empty()) return;
-  // Icons still waiting for a host have none; made ones ask Qt.
-  if (!hostWatch_ && QSystemTrayIcon::isSystemTrayAvailable()) return;
+  if (table_.icons().empty() || hostPresent()) return;
   std::fprintf(stderr, "tavorix: no notification area to show the icon in; showing the window\n");
+  // Qt docks the icons by itself once a host comes; the windows are told when it has.
+  dockWatch_.start();
+  tellWindows(&platform::FormListener::nativeTrayMissing);
+}
+
+void LinuxTray::checkDocked() {
+  if (table_.icons().empty()) {
+    dockWatch_.stop();
+    return;
+  }
+  if (!hostPresent()) return;
+  dockWatch_.stop();
+  tellWindows(&platform::FormListener::nativeTrayDocked);
+}
+
+void LinuxTray::tellWindows(void (platform::FormListener::*report)()) {
   std::set<platform::NativeHandle> windows;
   for (const auto& [key, shown] : table_.icons()) windows.insert(key.first);
   for (platform::NativeHandle window : windows) {
     // Each call may delete icons, or the window itself.
-    if (platform::FormListener* form = windowing_.formListener(window)) form->nativeTrayMissing();
+    if (platform::FormListener* form = windowing_.formListener(window)) (form->*report)();
   }
 }
 
@@ -134,6 +156,8 @@ void LinuxTray::makeWaitingIcons() {
   for (const auto& [key, shown] : table_.icons()) {
     if (icons_.count(key) == 0) makeIcon(key, shown);
   }
+  // A host that registers after the wait docks icons whose windows were shown for want of one.
+  if (dockWatch_.isActive()) checkDocked();
 }
 
 void LinuxTray::makeIcon(Key key, const platform::TrayIconRecord& shown) {

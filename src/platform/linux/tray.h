@@ -25,6 +25,9 @@ class LinuxTray : public platform::Tray {
   // How long after the first icon a notification area may take to appear before the icons'
   // windows are shown instead.
   static constexpr std::chrono::milliseconds kHostWait{5000};
+  // How often, once the windows were shown for want of a notification area, Qt is asked whether
+  // one has docked the icons since.
+  static constexpr std::chrono::milliseconds kDockCheck{1000};
 
   explicit LinuxTray(LinuxWindowing& windowing, std::chrono::milliseconds hostWait = kHostWait);
   bool notify(platform::TrayOp op, const platform::TrayIconRecord& record) override;
@@ -53,8 +56,12 @@ class LinuxTray : public platform::Tray {
   // Shows these parts of the icon as the table holds it.
   void show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon, std::uint32_t parts);
   void activated(Key key, QSystemTrayIcon::ActivationReason reason);
+  bool hostPresent();
   // Once the wait is over: without a notification area, says so and has the windows shown.
   void checkHost();
+  // While the windows are shown for want of one: tells them when a notification area docked.
+  void checkDocked();
+  void tellWindows(void (platform::FormListener::*report)());
 
   LinuxWindowing& windowing_;
   platform::common::TrayIconTable table_;
@@ -66,6 +73,7 @@ class LinuxTray : public platform::Tray {
   // Set while icons wait for a host to register.
   std::unique_ptr<StatusNotifierHostWatch> hostWatch_;
   QTimer hostWait_;
+  QTimer dockWatch_;
   bool hostWaitStarted_ = false;
 };
 

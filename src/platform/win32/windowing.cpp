@@ -120,8 +120,9 @@ int modalBox(const std::string& text, const std::string& caption, UINT kind) {
 }  // namespace
 
 void Win32Windowing::messageBox(const std::string& text, const std::string& caption,
-                                platform::MessageIcon) {
-  modalBox(text, caption, MB_OK | MB_ICONSTOP);
+                                platform::MessageIcon icon) {
+  modalBox(text, caption,
+           MB_OK | (icon == platform::MessageIcon::Stop ? MB_ICONSTOP : MB_ICONINFORMATION));
 }
 
 bool Win32Windowing::askYesNo(const std::string& question, const std::string& caption) {

@@ -4,7 +4,7 @@
 #   CHECK: no-display | hidden-window | close-button | signals | tray | monitor | grouping
 #          | link-label | exit-item | maximize-item | restart-item | restart-refused
 #          | restart-pending | restart-no-bus
-#          | no-tray-host | no-tray-host-hide | exhaustion | regular-pass
+#          | no-tray-host | exhaustion | regular-pass
 #          | screenshot (OUTPUT: a .png)
 #   maximize-item, restart-item and exhaustion take a picture of what they check when given
 #   OUTPUT too.
@@ -313,6 +313,10 @@ case $check in
     wait_for "the window shown with no tray host" is_mapped "$window"
     ((SECONDS - started_at >= 4)) || fail "shown after $((SECONDS - started_at)) s, before the wait"
     (($(grep -c '^tavorix: ' "$work/stderr") == 1)) || fail "expected one line of the program on stderr"
+    # The box that says why the window stays, modal: the icon takes clicks once it is answered.
+    wait_for_box "the box saying why the window stays"
+    xdotool key Return
+    wait_for "the box to close" box_gone
     start_tray_host
     wait_for "the icon docked in the tray host that came" tray_icon
     icon=$(tray_icon)
@@ -321,23 +325,6 @@ case $check in
     sleep 0.6 # two clicks closer than this are a double click
     click_icon "$icon" 1
     wait_for "the window shown by a second left click" is_mapped "$window"
-    kill -0 "$program_pid" || fail "the program ended"
-    ;;
-
-  no-tray-host-hide)
-    # "&Hide" with nothing to bring the window back from: it is minimised, not hidden, and the
-    # window manager gives it back.
-    unset DBUS_SESSION_BUS_ADDRESS
-    start_x
-    start_window_manager
-    start_program
-    find_window
-    wait_for "the window shown with no tray host" is_mapped "$window"
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    xdotool key --window "$window" alt+h
-    wait_for "the window minimised by Hide" bash -c "xprop -id $window WM_STATE | grep -q Iconic"
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    wait_for "the window back from the window manager" is_mapped "$window"
     kill -0 "$program_pid" || fail "the program ended"
     ;;
 
