@@ -2,29 +2,19 @@
 # End-to-end checks of the Linux program under real tray hosts: XFCE's panel on Xvfb by either
 # protocol, and sway with waybar's tray on Wayland. Each check has its own display, session bus and
 # folders, and stops them again.
-# usage: desktops_e2e.sh PROGRAM CHECK [OUTPUT]
-#   CHECK: xfce-status-notifier | xfce-xembed | xfce-late-panel | wayland | wayland-late-host |
-#          wayland-unavailable | xfce-menu-screenshot (OUTPUT: a .png)
+# usage: desktops_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
+#   xfce-menu-screenshot takes the README's picture of the menu (OUTPUT: a .png).
 set -euo pipefail
+source "$(dirname "$0")/e2e_common.sh"
 
-program=$1
-check=$2
-output=${3:-}
-caption='CorvaneSoft - Tavorix 1.0'
 here=$(cd "$(dirname "$0")" && pwd)
 
-source "$(dirname "$0")/e2e_common.sh"
-begin_e2e tavorix-desktops
-chmod 755 "$work"
-# No bus of the machine.
-export NO_AT_BRIDGE=1 DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
-mkdir -m 700 "$work/config"
-unset DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE XDG_CURRENT_DESKTOP SESSION_MANAGER
-
-# An X display with a window manager.
-start_x_desktop() {
-  start_x
-  start_window_manager
+prepare_check() {
+  chmod 755 "$work"
+  # No bus of the machine.
+  export NO_AT_BRIDGE=1 DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
+  mkdir -m 700 "$work/config"
+  unset DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE XDG_CURRENT_DESKTOP SESSION_MANAGER
 }
 
 # A session bus of the check's own, as the user given (or the caller) runs it.
@@ -100,17 +90,6 @@ menu_click() {
   bus call "$item" "$menu_path" com.canonical.dbusmenu Event isvu "$(menu_id "$1")" clicked s "" 0
 }
 
-# xdotool search, run again when a window that goes while it looks (a tool tip) breaks it off.
-search_windows() {
-  local found i
-  for i in 1 2 3; do
-    found=$(xdotool search "$@" 2>/dev/null) && break
-  done
-  [[ -n ${found:-} ]] && echo "$found"
-}
-
-main_window() { search_windows --name "^${caption}\$" | head -n1; }
-
 # XFCE's panel with its tray plugin alone, on the check's bus.
 start_panel() {
   local channel=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
@@ -172,7 +151,7 @@ question_box() { search_windows --onlyvisible --pid "$program_pid" --name '^Tavo
 no_question_box() { ! question_box; }
 
 # The window is shown and hidden again by two left clicks on the icon.
-check_left_clicks() {
+expect_left_clicks() {
   local window
   wait_for "the main window" main_window
   window=$(main_window)
@@ -185,7 +164,8 @@ check_left_clicks() {
   sleep 0.6
 }
 
-xfce_status_notifier() {
+# The program's item registered with XFCE's panel, its menu exported and its icon drawn.
+start_with_panel_item() {
   start_x_desktop
   start_bus
   start_panel
@@ -197,9 +177,11 @@ xfce_status_notifier() {
   menu_path=$(item_property Menu | awk '{print $2}' | tr -d '"')
   [[ $menu_path != /NO_DBUSMENU ]] || fail "the item exports no menu"
   wait_for "the icon drawn in the panel" icon_drawn
-  [[ $check == xfce-menu-screenshot ]] && return 0
+}
 
-  check_left_clicks
+check_xfce_status_notifier() {
+  start_with_panel_item
+  expect_left_clicks
 
   # A right click opens the program's menu, read from the item, not the panel's own.
   dbus-monitor --session "type='method_call',interface='com.canonical.dbusmenu'" \
@@ -266,7 +248,7 @@ E_xit|-|on|picture'
   expect_exit 0 "Exit chosen through the panel"
 }
 
-xfce_xembed() {
+check_xfce_xembed() {
   start_x_desktop
   start_bus
   start_panel
@@ -277,7 +259,7 @@ xfce_xembed() {
   [[ -z $(watcher RegisteredStatusNotifierItems | grep -o ':[0-9]') ]] ||
     fail "an item registered on the bus"
 
-  check_left_clicks
+  expect_left_clicks
 
   # The program's own pop-up, at the mouse; its mnemonics choose.
   ! program_popup || fail "a menu is open before the right click"
@@ -328,7 +310,7 @@ icon_docked() {
 
 # Started before the panel, with no tray host on the bus yet: Qt takes XEmbed, the icon docks
 # when the panel comes, and the menu is the program's own pop-up.
-xfce_late_panel() {
+check_xfce_late_panel() {
   start_x_desktop
   start_bus
   start_program "$program"
@@ -430,7 +412,7 @@ program_on_bus() { bus list --no-pager --no-legend | awk '$3 == "tavorix"' | gre
 
 # A Wayland session whose compositor Qt cannot use (here: none at the address given): the program
 # comes up on X11 instead.
-wayland_unavailable() {
+check_wayland_unavailable() {
   start_x_desktop
   DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus WAYLAND_DISPLAY=wayland-absent \
     start_program "$program"
@@ -441,7 +423,7 @@ wayland_unavailable() {
 
 # Started before any tray host, as a program started with the session can be: its item comes
 # with the bar's host, menu and all, and again when the bar is restarted.
-wayland_late_host() {
+check_wayland_late_host() {
   start_sway no-bar
   start_wayland_program
   wait_for "the program on the session bus" program_on_bus
@@ -463,7 +445,7 @@ wayland_late_host() {
   expect_exit 0 "Exit chosen through the restarted bar's menu"
 }
 
-wayland() {
+check_wayland() {
   # First a session on X11 stores a place the Wayland session is to keep.
   start_x_desktop
   DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus start_program "$program"
@@ -498,25 +480,13 @@ wayland() {
   [[ $(stored_place) == "$stored" ]] || fail "the Wayland session stored $(stored_place)"
 }
 
-case $check in
-  wayland) wayland ;;
-  wayland-late-host) wayland_late_host ;;
-  wayland-unavailable) wayland_unavailable ;;
-  xfce-status-notifier) xfce_status_notifier ;;
-  xfce-xembed) xfce_xembed ;;
-  xfce-late-panel) xfce_late_panel ;;
-  xfce-menu-screenshot)
-    xfce_status_notifier
-    click_plugin 3
-    # The mouse leaves the icon, and its tool tip goes.
-    xdotool mousemove 250 235
-    sleep 1.5
-    import -window root -crop 260x240+0+0 "$output"
-    exit 0
-    ;;
-  *)
-    echo "unknown check: $check" >&2
-    exit 2
-    ;;
-esac
-echo "PASS ($check)"
+picture_xfce_menu_screenshot() {
+  start_with_panel_item
+  click_plugin 3
+  # The mouse leaves the icon, and its tool tip goes.
+  xdotool mousemove 250 235
+  sleep 1.5
+  import -window root -crop 260x240+0+0 "$output"
+}
+
+e2e_main "$@"

@@ -1,22 +1,73 @@
 # shellcheck shell=bash
-# What the end-to-end scripts share, sourced by each after `set -euo pipefail`:
+# How an end-to-end script is written, so that CMake registers each of its checks by itself:
+#   - the script sources this file after `set -euo pipefail`, defines its helpers and one function
+#     per check, `check_<name>` (the check's name with `_` for `-`), and ends with `e2e_main "$@"`;
+#     a helper's name never starts with `check_`;
+#   - `SCRIPT --list` prints the check names, one a line; `SCRIPT PROGRAM X_CLOSE_WINDOW CHECK
+#     [OUTPUT]` runs one check in a folder and on displays of its own, and prints "PASS (CHECK)";
+#   - `picture_<name>` functions take pictures for the README into OUTPUT: run by name, not listed;
+#   - a script that needs more before each check than begin_e2e gives defines `prepare_check`;
+#   - tests/linux/CMakeLists.txt registers a new script in one line: tavorix_e2e_checks(SCRIPT
+#     PREFIX) makes the test PREFIX<check> of each listed check.
+#
+# What the checks share:
+#   e2e_main ARGS     --list, or the variables program, close_window, check and output set from
+#                     the arguments, begin_e2e, prepare_check where defined, and the check
 #   begin_e2e NAME    a folder $work of the check's own (/tmp/NAME.XXXXXX) that is the program's
 #                     HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR; the processes put in `started`
-#                     are stopped, last first, and $work removed when the script ends; the
-#                     system bus is $work/system-bus and the session bus none, never the machine's
+#                     are stopped, last first, and $work removed when the script ends, or when it
+#                     is killed outright (as at its time-out); the system bus is
+#                     $work/system-bus and the session bus none, never the machine's
 #   fail, wait_for    a failure of $check (with the program's stderr), a poll of up to 15 s
 #   start_program     the command given (the program, $program, by default) with its output in
 #                     $work, its pid in program_pid; expect_exit its end with a status
-#   start_x, start_window_manager, start_tray_host    Xvfb, openbox, trayer
+#   start_x, start_window_manager, start_tray_host    Xvfb, openbox, trayer; start_x_desktop the
+#                     first two, start_desktop all three
+#   main_window, find_window    the main window, found by its caption, into $window
+#   start_in_tray     the program started, its window found and its icon docked in trayer ($icon)
 #   map_state, is_mapped, is_unmapped, tray_icon, click_icon    windows and trayer's icon
 # stop_grace: seconds a process may take to end on TERM before it is killed (empty: no limit).
 
 stop_grace=
 
+# The program's main window bears this caption.
+caption='CorvaneSoft - Tavorix 1.0'
+
+e2e_main() {
+  if [[ ${1:-} == --list ]]; then
+    declare -F | awk '$3 ~ /^check_/ {sub(/^check_/, "", $3); gsub(/_/, "-", $3); print $3}'
+    exit 0
+  fi
+  (($# >= 3)) || {
+    echo "usage: $(basename "$0") --list | PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]" >&2
+    exit 2
+  }
+  program=$1 close_window=$2 check=$3 output=${4:-}
+  local run
+  for run in "check_${check//-/_}" "picture_${check//-/_}" ""; do
+    declare -F "$run" >/dev/null && break
+  done
+  [[ -n $run ]] || {
+    echo "unknown check: $check" >&2
+    exit 2
+  }
+  begin_e2e "tavorix-$(basename "$0" _e2e.sh)-$check"
+  if declare -F prepare_check >/dev/null; then prepare_check; fi
+  "$run"
+  echo "PASS ($check)"
+}
+
 begin_e2e() {
   work=$(mktemp -d "/tmp/$1.XXXXXX")
   started=()
   trap cleanup EXIT
+  # A signal ends the script through its exit, so that the processes stop and $work goes. A
+  # script killed outright runs no trap: a reaper of its own, outside its process tree, does it.
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  (setsid bash -c "$(declare -f reap_after); reap_after \"\$@\"" reaper "$$" "$work" \
+    </dev/null >/dev/null 2>&1 &)
   # The program's settings go to a folder of the test, never to the user's.
   export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
   mkdir -m 700 "$work/run"
@@ -25,6 +76,29 @@ begin_e2e() {
   # it; with no session bus the tray takes the XEmbed path.
   export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
+}
+
+# Once the script SCRIPT_PID has ended: when its work folder WORK is still there, its trap did
+# not run, so every process whose environment names WORK (all the check started: each has it as
+# HOME or below) is stopped, and WORK removed.
+reap_after() {
+  local script=$1 work=$2 signal environ pid found vars
+  tail --pid="$script" -f /dev/null
+  [[ -d $work ]] || return 0
+  for signal in TERM KILL; do
+    found=0
+    for environ in /proc/[0-9]*/environ; do
+      pid=${environ#/proc/}
+      pid=${pid%/environ}
+      ((pid != BASHPID)) || continue
+      mapfile -d "" vars 2>/dev/null <"$environ" || continue
+      [[ ${vars[*]} == *"$work"* ]] || continue
+      kill -s "$signal" "$pid" 2>/dev/null && found=1
+    done
+    ((found)) || break
+    sleep 2
+  done
+  rm -rf "$work"
 }
 
 cleanup() {
@@ -89,10 +163,47 @@ start_window_manager() {
   wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
 }
 
+start_x_desktop() {
+  start_x
+  start_window_manager
+}
+
+# A display with openbox and trayer.
+start_desktop() {
+  start_x_desktop
+  start_tray_host
+}
+
 start_tray_host() {
   trayer --edge top --align left --widthtype request --height 24 --SetDockType true >/dev/null 2>&1 &
   started+=($!)
   wait_for "trayer" xdotool search --classname '^panel$'
+}
+
+# xdotool search, run again when a window that goes while it looks (a tool tip) breaks it off.
+search_windows() {
+  local found i
+  for i in 1 2 3; do
+    found=$(xdotool search "$@" 2>/dev/null) && break
+  done
+  [[ -n ${found:-} ]] && echo "$found"
+}
+
+main_window() { search_windows --name "^${caption}\$" | head -n1; }
+
+find_window() {
+  wait_for "the main window" main_window
+  window=$(main_window)
+  [[ -n $window ]] || fail "no window named '$caption'"
+}
+
+# The program started (with the arguments of start_program) under trayer, its window found and
+# its icon docked, in $icon.
+start_in_tray() {
+  start_program "$@"
+  find_window
+  wait_for "the tray icon" tray_icon
+  icon=$(tray_icon)
 }
 
 map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }

@@ -1,12 +1,8 @@
 // End-to-end driver of tavorix.exe under Wine: starts the program, finds its main window by class
 // name and acts as the system and the user would, through window messages.
-//   e2e_driver PROGRAM.exe start-and-close | end-session | tray | tray-recreated | mnemonics |
-//              settings | bad-setting | autolaunch | user-settings | machine-autolaunch |
-//              monitor | grouping | exit-item | maximize-item | spin-arrows |
-//              restart-question [FILE.png] | screenshot FILE.png | link-label OPENED |
-//              regular-pass MEMINFO
-// (OPENED: the Unix path the stand-in for the desktop's opener writes the link it was given to;
-// MEMINFO: the Unix path of the file that stands for /proc/meminfo where the programs run)
+//   e2e_driver PROGRAM.exe CASE [FILE]
+// with the cases of case_list.h (restart-question takes a FILE.png too, where it is given one;
+// the files are Unix paths).
 // Prints what it checks; exits 0 when every check held.
 #include <cstdio>
 #include <string>
@@ -23,27 +19,12 @@ struct NamedCase {
   bool needsFile;
 };
 
+// A case whose list line names a file must be given one.
+#define E2E_CASE(name, function, wrapper, file) {L"" name, e2e::function, sizeof(file) > 1},
 constexpr NamedCase kCases[] = {
-    {L"start-and-close", e2e::startAndClose, false},
-    {L"end-session", e2e::endSession, false},
-    {L"tray", e2e::tray, false},
-    {L"tray-recreated", e2e::trayRecreated, false},
-    {L"mnemonics", e2e::mnemonics, false},
-    {L"settings", e2e::settingsSurviveARestart, false},
-    {L"bad-setting", e2e::badSetting, false},
-    {L"autolaunch", e2e::autoLaunch, false},
-    {L"user-settings", e2e::userSettings, false},
-    {L"machine-autolaunch", e2e::machineAutoLaunch, false},
-    {L"monitor", e2e::monitor, false},
-    {L"grouping", e2e::grouping, false},
-    {L"exit-item", e2e::exitItem, false},
-    {L"maximize-item", e2e::maximizeItem, false},
-    {L"restart-question", e2e::restartQuestion, false},
-    {L"spin-arrows", e2e::spinArrows, false},
-    {L"link-label", e2e::linkLabel, true},
-    {L"screenshot", e2e::screenshot, true},
-    {L"regular-pass", e2e::regularPass, true},
+#include "case_list.h"
 };
+#undef E2E_CASE
 
 }  // namespace
 

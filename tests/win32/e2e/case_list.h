@@ -1,0 +1,30 @@
+// The driver's cases, one a line as E2E_CASE(NAME, FUNCTION, WRAPPER, FILE); main.cpp makes its
+// table of them, and tests/win32/CMakeLists.txt registers each as the test e2e.NAME, so keep
+// each on one line as written here.
+//   WRAPPER  a script beside with-display that the Wine programs run under, given FILE first
+//            ("": none)
+//   FILE     a file in the build folder, given to the case after its name ("": none)
+E2E_CASE("start-and-close", startAndClose, "", "")
+E2E_CASE("end-session", endSession, "", "")
+E2E_CASE("tray", tray, "", "")
+E2E_CASE("tray-recreated", trayRecreated, "", "")
+E2E_CASE("mnemonics", mnemonics, "", "")
+E2E_CASE("settings", settingsSurviveARestart, "", "")
+E2E_CASE("bad-setting", badSetting, "", "")
+E2E_CASE("autolaunch", autoLaunch, "", "")
+E2E_CASE("user-settings", userSettings, "", "")
+E2E_CASE("machine-autolaunch", machineAutoLaunch, "", "")
+E2E_CASE("monitor", monitor, "", "")
+E2E_CASE("grouping", grouping, "", "")
+E2E_CASE("exit-item", exitItem, "", "")
+E2E_CASE("maximize-item", maximizeItem, "", "")
+E2E_CASE("restart-question", restartQuestion, "", "")
+E2E_CASE("spin-arrows", spinArrows, "", "")
+// The link label, hovered and clicked: the link reaches the stand-in for the desktop's opener
+// through Wine's browser, which writes what it was given to FILE.
+E2E_CASE("link-label", linkLabel, "with-opener", "link-label-opened")
+// The window shown from the tray, for the README (copied to docs/win32-window.png by hand).
+E2E_CASE("screenshot", screenshot, "", "win32-window.png")
+// The regular check against free figures the driver writes to FILE, which the Wine programs
+// see as /proc/meminfo.
+E2E_CASE("regular-pass", regularPass, "with-meminfo", "regular-pass-meminfo")
