@@ -30,6 +30,14 @@ class EventLoop {
   // Runs each time the loop has dispatched what was waiting and is about to wait again (not in
   // modal loops). An empty function removes it.
   virtual void setIdleHandler(std::function<void()> idle) = 0;
+  // Runs when the system asks the program to end (a termination signal), on the loop's thread,
+  // from whatever loop is dispatching then, modal ones included. Without one the loop is quit.
+  // An empty function removes it.
+  virtual void setTerminationHandler(std::function<void()> terminate) = 0;
+  // Ends every modal loop open now (message boxes, questions, menus): each returns as if it had
+  // been dismissed (OK, No, nothing chosen). Returns at once; the loops end as the calls nested
+  // in them unwind.
+  virtual void leaveModalLoops() = 0;
 };
 
 }  // namespace platform

@@ -19,12 +19,14 @@ Application::Application(platform::Platform& platform) : platform_(platform) {
   if (theApplication != nullptr) throw std::logic_error("one application per process");
   theApplication = this;
   pointer_ = std::make_unique<PointerTracker>(*this);
+  platform_.loop().setTerminationHandler([this] { requestTermination(); });
 }
 
 Application::~Application() {
   // Later forms first: the main form may be referred to until the end.
   while (!forms_.empty()) forms_.pop_back();
   pointer_.reset();
+  platform_.loop().setTerminationHandler({});
   theApplication = nullptr;
 }
 
@@ -68,9 +70,15 @@ bool Application::anyFormVisible() const {
 }
 
 void Application::run() {
-  if (mainForm_ != nullptr && showMainForm_) mainForm_->show();
-  // A close during start-up has already ended the loop before it began.
-  if (!terminated_) platform_.loop().run();
+  if (!terminationRequested_) {
+    if (mainForm_ != nullptr && showMainForm_) mainForm_->show();
+    // A close during start-up has already ended the loop before it began.
+    if (!terminated_) platform_.loop().run();
+  }
+  // From the main loop's level, with no handler running any more.
+  if (terminationRequested_ && closeOnTermination_ && mainForm_ != nullptr && !terminated_) {
+    guard([this] { mainForm_->close(); });
+  }
   Form* ended = mainForm_;
   std::erase_if(forms_, [ended](const std::unique_ptr<Form>& form) { return form.get() == ended; });
 }
@@ -80,8 +88,22 @@ void Application::terminate() {
   platform_.loop().quit();
 }
 
+void Application::requestTermination() noexcept {
+  if (!terminationRequested_) {
+    terminationRequested_ = true;
+    closeOnTermination_ = mainForm_ != nullptr && mainForm_->creationCompleted();
+  }
+  platform_.loop().leaveModalLoops();
+  platform_.loop().quit();
+}
+
 void Application::showException(const std::exception& error) noexcept {
   const std::string text = errorBoxText(error);
+  // The program is ending, maybe because the session is: a box would hold that up.
+  if (terminationRequested_) {
+    writeDiagnostic(text);
+    return;
+  }
   try {
     platform_.windowing().messageBox(text, title_, platform::MessageIcon::Stop);
   } catch (const std::exception& failure) {
@@ -120,6 +142,7 @@ void Application::writeDiagnostic(const std::string& line) noexcept {
 }
 
 bool Application::confirm(const std::string& question) {
+  if (terminationRequested_) return false;
   return platform_.windowing().askYesNo(question, title_);
 }
 

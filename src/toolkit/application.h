@@ -58,6 +58,15 @@ class Application {
   void terminate();
   bool terminated() const { return terminated_; }
 
+  // The system asks the program to end (a termination signal), from whatever loop is open: every
+  // modal loop is left and no box or question is shown from then on; once the calls nested in
+  // those loops have unwound, the event loop ends and run() closes the main form, as the user's
+  // Exit does. A request that comes while the main form is still being created ends the program
+  // without closing it: its close handler would act on a form not yet complete (and save
+  // settings not yet loaded).
+  void requestTermination() noexcept;
+  bool terminationRequested() const { return terminationRequested_; }
+
   // The default error display: the text, a full stop added when its last character sorts after
   // "."; the title as caption; the stop icon and OK. Never throws: an error that cannot be shown
   // goes to the diagnostic output.
@@ -68,7 +77,8 @@ class Application {
   // fails every second does not stack boxes without end.
   void showTickException(const std::exception& error) noexcept;
 
-  // A Yes/No question captioned with the title, No being the default; true only for Yes.
+  // A Yes/No question captioned with the title, No being the default; true only for Yes. Once
+  // the program is asked to end, No without asking.
   bool confirm(const std::string& question);
 
   // Runs an event handler; an error escaping it is shown and the event loop goes on. Nothing
@@ -100,6 +110,9 @@ class Application {
   bool showMainForm_ = true;
   int hintHidePause_ = 2500;
   bool terminated_ = false;
+  bool terminationRequested_ = false;
+  // Whether the main form had been created when the termination was asked for.
+  bool closeOnTermination_ = false;
   bool tickErrorShown_ = false;
   Form* mainForm_ = nullptr;
   std::vector<std::unique_ptr<Form>> forms_;  // in creation order

@@ -164,6 +164,7 @@ void Form::createWindow() {
 
 void Form::created() {
   if (onCreate) application_.guard([this] { onCreate(*this); });
+  creationCompleted_ = true;
 }
 
 void Form::nativeCloseRequested() {

@@ -61,6 +61,8 @@ class Form : public Component, public platform::FormListener {
 
   // True while the stored layout is being applied: no handler runs meanwhile.
   bool loading() const { return loading_; }
+  // True once the creation handler has returned.
+  bool creationCompleted() const { return creationCompleted_; }
 
   // The native window, made with every control and the menu bar on first use.
   platform::NativeHandle handle();
@@ -98,6 +100,7 @@ class Form : public Component, public platform::FormListener {
   platform::FormSpec spec_;
   bool visible_ = false;
   bool loading_ = false;
+  bool creationCompleted_ = false;
   std::vector<Control*> controls_;
   MainMenu* menuBar_ = nullptr;
   std::unique_ptr<platform::FormPeer> peer_;

@@ -26,6 +26,21 @@ class FakeEventLoop : public platform::EventLoop {
     if (idle_) idle_();
   }
 
+  void setTerminationHandler(std::function<void()> terminate) override {
+    terminate_ = std::move(terminate);
+  }
+  // Records the call: a fake modal loop returns when its scripted callback does.
+  void leaveModalLoops() override { ++modalLoopsLeft; }
+  int modalLoopsLeft = 0;
+  // The system asks the program to end, as a termination signal does.
+  void signalTermination() {
+    if (terminate_) {
+      terminate_();
+    } else {
+      quit();
+    }
+  }
+
   void queueStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
   bool quitRequested() const { return quitRequested_; }
 
@@ -54,6 +69,7 @@ class FakeEventLoop : public platform::EventLoop {
  private:
   std::deque<std::function<void()>> steps_;
   std::function<void()> idle_;
+  std::function<void()> terminate_;
   int depth_ = 0;
   bool quitRequested_ = false;
   std::uint64_t now_ = 0;

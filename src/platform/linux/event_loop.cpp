@@ -1,8 +1,11 @@
-// Event loop on QApplication::exec with its idle time, timers on QTimer with Qt::PreciseTimer.
+// Event loop on QApplication::exec with its idle time and the termination report, modal loops
+// left by closing the dialogs and menus that run them, timers on QTimer with Qt::PreciseTimer.
 #include "platform/linux/event_loop.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QTimer>
 #include <algorithm>
 #include <cstdint>
@@ -57,6 +60,28 @@ void LinuxEventLoop::quit() {
     QCoreApplication::exit(0);
   } else {
     quitRequested_ = true;
+  }
+}
+
+void LinuxEventLoop::leaveModalLoops() {
+  // Message boxes are dialogs, and menus run their own loop while they are open.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->isVisible()) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(widget)) {
+      dialog->reject();
+    } else if (auto* menu = qobject_cast<QMenu*>(widget)) {
+      menu->close();
+    }
+  }
+}
+
+void LinuxEventLoop::terminationRequested() {
+  if (terminate_) {
+    // A copy: the handler may replace itself.
+    const std::function<void()> terminate = terminate_;
+    terminate();
+  } else {
+    quit();
   }
 }
 

@@ -30,7 +30,7 @@ extern "C" void onSignal(int number) {
 
 }  // namespace
 
-SessionWatch::SessionWatch(LinuxWindowing& windowing, platform::EventLoop& loop)
+SessionWatch::SessionWatch(LinuxWindowing& windowing, LinuxEventLoop& loop)
     : windowing_(windowing), loop_(loop) {
   int ends[2] = {-1, -1};
   if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -61,12 +61,8 @@ void SessionWatch::signalArrived() {
   bool any = false;
   while (::read(readEnd_.get(), bytes, sizeof bytes) > 0) any = true;
   if (!any) return;
-  // Closed as by its title-bar button: the settings are saved and the program ends with 0.
-  if (platform::FormListener* form = windowing_.mainFormListener()) {
-    form->nativeCloseRequested();
-  } else {
-    loop_.quit();
-  }
+  // What the program does then, whatever loop is open, is the toolkit's to decide.
+  loop_.terminationRequested();
 }
 
 void SessionWatch::commitData(QSessionManager& manager) {

@@ -1,11 +1,12 @@
-// The end of the desktop session and the termination signals, both closing the main form.
+// The end of the desktop session, closing the main form, and the termination signals, reported to
+// the event loop.
 #pragma once
 
 #include <QObject>
 #include <QSocketNotifier>
 #include <memory>
 
-#include "platform/event_loop.h"
+#include "platform/linux/event_loop.h"
 #include "platform/linux/file_descriptor.h"
 
 class QSessionManager;
@@ -17,7 +18,7 @@ class LinuxWindowing;
 // Lives while the QApplication does; one per process, since signal dispositions are.
 class SessionWatch : public QObject {
  public:
-  SessionWatch(LinuxWindowing& windowing, platform::EventLoop& loop);
+  SessionWatch(LinuxWindowing& windowing, LinuxEventLoop& loop);
   ~SessionWatch() override;
   SessionWatch(const SessionWatch&) = delete;
   SessionWatch& operator=(const SessionWatch&) = delete;
@@ -27,7 +28,7 @@ class SessionWatch : public QObject {
   void commitData(QSessionManager& manager);
 
   LinuxWindowing& windowing_;
-  platform::EventLoop& loop_;
+  LinuxEventLoop& loop_;
   // The self-pipe: the handlers write a byte, the loop reads it.
   FileDescriptor readEnd_;
   FileDescriptor writeEnd_;

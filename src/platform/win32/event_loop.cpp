@@ -3,6 +3,7 @@
 #include "platform/win32/event_loop.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/win32/shield.h"
 #include "platform/win32/window_procedure.h"
@@ -86,6 +87,23 @@ void Win32EventLoop::quit() {
   quitRequested_ = true;
   // Also ends a modal loop (a message box) that is open at the time.
   PostQuitMessage(0);
+}
+
+void Win32EventLoop::leaveModalLoops() {
+  // Message boxes are dialogs of the thread: an OK box takes Cancel, a question No. A menu's loop
+  // ends with EndMenu.
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        wchar_t name[16] = {};
+        if (GetClassNameW(window, name, 16) != 0 && std::wstring_view(name) == L"#32770") {
+          PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+          PostMessageW(window, WM_COMMAND, IDNO, 0);
+        }
+        return TRUE;
+      },
+      0);
+  EndMenu();
 }
 
 std::unique_ptr<platform::TimerPeer> Win32EventLoop::createTimer(std::function<void()> tick) {

@@ -21,6 +21,11 @@ class Win32EventLoop : public platform::EventLoop {
   void quit() override;
   std::unique_ptr<platform::TimerPeer> createTimer(std::function<void()> tick) override;
   void setIdleHandler(std::function<void()> idle) override { idle_ = std::move(idle); }
+  // The system ends a Windows program through the session's end instead: never called.
+  void setTerminationHandler(std::function<void()> terminate) override {
+    terminate_ = std::move(terminate);
+  }
+  void leaveModalLoops() override;
 
   struct TimerState {
     std::function<void()> tick;
@@ -32,6 +37,7 @@ class Win32EventLoop : public platform::EventLoop {
   void timerDue(UINT_PTR id);
 
   std::function<void()> idle_;
+  std::function<void()> terminate_;
   UniqueWindow timerWindow_;
   std::map<UINT_PTR, TimerState*> timers_;
   UINT_PTR nextTimerId_ = 1;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# End-to-end checks of the main window's reach: where it is shown, and that it stays within the
-# user's reach when there is no notification area. Each check runs under an X server of its own.
+# End-to-end checks of the main window's reach and end: where it is shown, that it stays within
+# the user's reach when there is no notification area, and that a termination signal ends the
+# program whatever box is open. Each check runs under an X server of its own.
 # usage: window_e2e.sh --list
 #        window_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK
 set -euo pipefail
@@ -88,6 +89,51 @@ check_no_tray_window() {
   type_alt h
   wait_for "the window hidden by Hide once the icon is docked" is_unmapped "$window"
   kill -0 "$program_pid" || fail "the program ended"
+}
+
+settings_file() { echo "$XDG_CONFIG_HOME/tavorix/registry.reg"; }
+
+check_signal_start_up_box() {
+  # A stored value that cannot be read holds the start in its error box; each signal ends the
+  # program at once, and nothing is written over the settings that were not loaded.
+  start_x
+  start_window_manager
+  mkdir -p "$XDG_CONFIG_HOME/tavorix"
+  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Corvane Software\\Tavorix]\r\n"Optimize"="abc"\r\n"Interval"=dword:00000009\r\n' \
+    >"$(settings_file)"
+  cp "$(settings_file)" "$work/stored"
+  local signal
+  for signal in TERM INT HUP; do
+    start_program
+    wait_for "the start-up error box" a_box_is_open
+    kill -s "$signal" "$program_pid"
+    expect_exit 0 "SIG$signal with the start-up error box open"
+    cmp -s "$(settings_file)" "$work/stored" ||
+      fail "SIG$signal: the settings were written: $(tr -d '\r' <"$(settings_file)")"
+  done
+}
+
+check_signal_restart_question() {
+  # The restart question open from the window's menu bar: the signal answers it No and ends the
+  # program as Exit does, the settings saved.
+  start_x
+  start_window_manager
+  start_tray_host
+  start_program
+  find_window
+  wait_for "the tray icon" tray_icon
+  click_icon "$(tray_icon)" 1
+  wait_for "the window shown by a left click" is_mapped "$window"
+  type_alt p
+  sleep 0.3
+  xdotool key r
+  wait_for "the restart question" a_box_is_open
+  picture restart-question
+  ! grep -q '^"Optimize"' "$(settings_file)" 2>/dev/null || fail "settings stored before the end"
+  kill -s TERM "$program_pid"
+  expect_exit 0 "SIGTERM with the restart question open"
+  grep -q '^"Optimize"=dword:0000000a' <(tr -d '\r' <"$(settings_file)") ||
+    fail "the settings were not saved: $(cat "$(settings_file)" 2>/dev/null || echo 'no file')"
 }
 
 # A picture of the screen, kept where TAVORIX_E2E_PICTURES says (none by default).
