@@ -41,6 +41,20 @@ struct PointerEvent {
   Point position;  // in the control's own coordinates
 };
 
+// What assistive technology (a screen reader) is told a control is, beyond what its kind says.
+enum class AccessibleRole {
+  Standard,  // what the kind makes it: a panel, a label, a push button, a check box, a spin button
+  Link,      // a label that opens a link, with an action that does what a click does
+};
+
+// A spin field's number and bounds, as assistive technology reads them.
+struct AccessibleValue {
+  int current = 0;
+  int minimum = 0;
+  int maximum = 0;
+  bool operator==(const AccessibleValue&) const = default;
+};
+
 struct ControlSpec {
   ControlKind kind = ControlKind::Label;
   std::string name;
@@ -60,6 +74,10 @@ struct ControlSpec {
   bool checked = false;
   bool enabled = true;
   bool visible = true;
+  // What a screen reader calls the control; empty: its text.
+  std::string accessibleName;
+  AccessibleRole accessibleRole = AccessibleRole::Standard;
+  AccessibleValue accessibleValue;  // spin fields
 };
 
 class ControlListener {
@@ -81,6 +99,8 @@ class ControlListener {
   virtual void nativeFocusLost(const FocusLoss&) {}
   // A spin field's arrow button: step +1 (up) or -1 (down), pressed or released.
   virtual void nativeSpinButton(int /*step*/, bool /*pressed*/) {}
+  // Assistive technology asked for the control's action (a link's jump).
+  virtual void nativeAccessibleAction() {}
 };
 
 class ControlPeer {
@@ -91,6 +111,8 @@ class ControlPeer {
   virtual void setEnabled(bool enabled) = 0;
   virtual void setVisible(bool visible) = 0;
   virtual void setFontColor(Color color) = 0;
+  // A spin field's number or bounds changed.
+  virtual void setAccessibleValue(const AccessibleValue& value) = 0;
   // Gives the control the keyboard focus; its window must be shown for it to keep it.
   virtual void setFocus() = 0;
   // While captured, every pointer event goes to this control, wherever the pointer is.
@@ -148,6 +170,7 @@ struct MenuItemSpec {
   int id = 0;
   std::string caption;  // "-" is a separator
   bool checked = false;
+  bool checkable = false;  // a check item, marked or not: assistive technology says so
   bool enabled = true;
   bool isDefault = false;
   Image bitmap;  // 16 x 16, or empty

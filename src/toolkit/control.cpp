@@ -77,6 +77,7 @@ bool Control::leftFor(const platform::FocusLoss& loss) {
 void Control::createPeer(platform::Windowing& windowing, platform::FormPeer& form) {
   if (peer_) return;
   platform::ControlPeer* parentPeer = parent_ != nullptr ? parent_->peer() : nullptr;
+  spec_.accessibleName = accessibleName();
   peer_ = windowing.createControl(form, parentPeer, spec_, *this);
 }
 
@@ -126,6 +127,12 @@ void Control::mouseReleased(platform::MouseButton button, platform::Point at) {
 
 void Control::mouseMoved(platform::Point at) {
   if (onMouseMove) onMouseMove(*this, at);
+}
+
+void Control::nativeAccessibleAction() {
+  owner_.application().guard([this] {
+    if (spec_.accessibleRole == platform::AccessibleRole::Link && reachable()) clicked();
+  });
 }
 
 void Control::clicked() {

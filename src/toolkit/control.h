@@ -58,6 +58,14 @@ class Control : public Component, public platform::ControlListener {
   // Alt and a key: a control whose caption marks the key acts on it and answers true.
   virtual bool pressMnemonic(char32_t /*key*/) { return false; }
 
+  // What assistive technology is told: the name a screen reader says (empty: the control's
+  // text) and the role, when the kind alone does not say it.
+  virtual std::string accessibleName() const { return {}; }
+  platform::AccessibleRole accessibleRole() const { return spec_.accessibleRole; }
+  void setAccessibleRole(platform::AccessibleRole role) { spec_.accessibleRole = role; }
+  // A link's action, asked for by assistive technology: what a click does, when it is enabled.
+  void nativeAccessibleAction() override;
+
   const platform::ControlSpec& description() const { return spec_; }
   platform::ControlPeer* peer() { return peer_.get(); }
 

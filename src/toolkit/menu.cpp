@@ -10,6 +10,8 @@ MenuItem::MenuItem(std::string name, std::string caption) : Component(std::move(
 }
 
 void MenuItem::setChecked(bool checked) {
+  // An item whose mark is ever written is a check item, marked or not.
+  spec_.checkable = true;
   spec_.checked = checked;
   changed();
 }

@@ -48,6 +48,23 @@ int SpinEdit::value() const {
   return parseInteger(spec_.text, result) ? result : minValue_;
 }
 
+void SpinEdit::setMinValue(int value) {
+  minValue_ = value;
+  showAccessibleValue();
+}
+
+void SpinEdit::setMaxValue(int value) {
+  maxValue_ = value;
+  showAccessibleValue();
+}
+
+void SpinEdit::showAccessibleValue() {
+  const platform::AccessibleValue shown{value(), minValue_, maxValue_};
+  if (shown == spec_.accessibleValue) return;
+  spec_.accessibleValue = shown;
+  if (peer() != nullptr) peer()->setAccessibleValue(shown);
+}
+
 void SpinEdit::setValue(int value) {
   if (minValue_ != maxValue_) {
     if (value < minValue_) {
@@ -62,6 +79,7 @@ void SpinEdit::setValue(int value) {
 void SpinEdit::setText(const std::string& text) {
   if (text == spec_.text) return;
   setShownText(text);
+  showAccessibleValue();
   if (!owner().loading() && onChange) onChange(*this);
 }
 
@@ -98,6 +116,7 @@ void SpinEdit::nativeTextEdited(const std::string& text) {
     // The peer already shows the typed text; writing it back would move the caret.
     if (text == spec_.text) return;
     spec_.text = text;
+    showAccessibleValue();
     if (!owner().loading() && onChange) onChange(*this);
   });
 }

@@ -21,8 +21,8 @@ class SpinEdit : public Control {
   int minValue() const { return minValue_; }
   int maxValue() const { return maxValue_; }
   // Writing a bound re-clamps nothing.
-  void setMinValue(int value) { minValue_ = value; }
-  void setMaxValue(int value) { maxValue_ = value; }
+  void setMinValue(int value);
+  void setMaxValue(int value);
 
   const std::string& text() const { return spec_.text; }
   // Runs onChange when the text differs from the current one.
@@ -32,6 +32,9 @@ class SpinEdit : public Control {
   void setMaxLength(int length) { spec_.maxLength = length; }
 
   NotifyEvent onChange;
+
+  // A field is named by its hint, which says what its number is for.
+  std::string accessibleName() const override { return hint(); }
 
   bool nativeCharTyped(char32_t ch) override;
   void nativeKeyDown(platform::Key key) override;
@@ -47,6 +50,8 @@ class SpinEdit : public Control {
   static constexpr unsigned kRepeatMs = 100;
 
  private:
+  // Tells the peer the number and bounds as assistive technology reads them.
+  void showAccessibleValue();
   void step(int delta);
   void repeatTick();
 

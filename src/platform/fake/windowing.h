@@ -29,6 +29,9 @@ struct FakeControl : platform::ControlPeer {
     state.font.color = color;
     ++fontColorWrites;
   }
+  void setAccessibleValue(const platform::AccessibleValue& value) override {
+    state.accessibleValue = value;
+  }
   void setFocus() override;
   void setPointerCapture(bool captured) override { pointerCaptured = captured; }
   platform::NativeHandle handle() const override { return const_cast<FakeControl*>(this); }
@@ -50,6 +53,8 @@ struct FakeControl : platform::ControlPeer {
   // Tab: the toolkit moves the focus on.
   void userLeave() { userKey(platform::Key::Tab); }
   void userSpin(int step, bool pressed);
+  // A screen reader invokes the control's action.
+  void userAccessibleAction() { listener->nativeAccessibleAction(); }
   // A pointer event at a point of the control's own, reported as a system reports it (to a
   // disabled control too: the toolkit decides). A press or a move puts the pointer there.
   void userPointer(platform::PointerAction action, platform::MouseButton button,

@@ -6,6 +6,43 @@
 
 namespace linuxqt {
 
+QPalette layoutPalette() {
+  struct RoleColors {
+    QPalette::ColorRole role;
+    QRgb enabled;   // active and inactive
+    QRgb disabled;  // greyed
+  };
+  static constexpr RoleColors kColors[] = {
+      {QPalette::WindowText, 0x000000, 0xbebebe},
+      {QPalette::Button, 0xefefef, 0xefefef},
+      {QPalette::Light, 0xffffff, 0xffffff},
+      {QPalette::Midlight, 0xcacaca, 0xcacaca},
+      {QPalette::Dark, 0x9f9f9f, 0xbebebe},
+      {QPalette::Mid, 0xb8b8b8, 0xb8b8b8},
+      {QPalette::Text, 0x000000, 0xbebebe},
+      {QPalette::BrightText, 0xffffff, 0xffffff},
+      {QPalette::ButtonText, 0x000000, 0xbebebe},
+      {QPalette::Base, 0xffffff, 0xefefef},
+      {QPalette::Window, 0xefefef, 0xefefef},
+      {QPalette::Shadow, 0x767676, 0xb1b1b1},
+      {QPalette::Highlight, 0x308cc6, 0x919191},
+      {QPalette::HighlightedText, 0xffffff, 0xffffff},
+      {QPalette::Link, 0x0000ff, 0x0000ff},
+      {QPalette::LinkVisited, 0xff00ff, 0xff00ff},
+      {QPalette::AlternateBase, 0xf7f7f7, 0xf7f7f7},
+      {QPalette::ToolTipBase, 0xffffdc, 0xffffdc},
+      {QPalette::ToolTipText, 0x000000, 0x000000},
+      {QPalette::PlaceholderText, 0x000000, 0x000000},
+  };
+  QPalette palette;
+  for (const RoleColors& colors : kColors) {
+    palette.setColor(QPalette::Active, colors.role, QColor(colors.enabled));
+    palette.setColor(QPalette::Inactive, colors.role, QColor(colors.enabled));
+    palette.setColor(QPalette::Disabled, colors.role, QColor(colors.disabled));
+  }
+  return palette;
+}
+
 QColor toQColor(platform::Color color) {
   return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                 static_cast<int>((color >> 16) & 0xFF));

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QPalette>
 #include <QString>
 #include <string>
 
@@ -13,6 +14,9 @@
 
 namespace linuxqt {
 
+// The light palette the stored layout's colours were chosen against (Fusion's own), whatever
+// palette the desktop gives the application.
+QPalette layoutPalette();
 QColor toQColor(platform::Color color);
 platform::Color fromQColor(const QColor& color);
 // "MS Sans Serif" and other faces this machine lacks fall back to a sans face of similar width.

@@ -11,9 +11,12 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "platform/linux/accessible.h"
 #include "platform/linux/appearance.h"
 
 namespace linuxqt {
@@ -93,6 +96,9 @@ WidgetPeer::WidgetPeer(QWidget* widget, const platform::ControlSpec& description
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
   }
+  if (!description.accessibleName.empty()) {
+    widget->setAccessibleName(toQString(description.accessibleName));
+  }
   if (description.showHint && !description.hint.empty()) {
     widget->setToolTip(toQString(description.hint));
     widget->setToolTipDuration(hintHidePause);
@@ -132,8 +138,14 @@ void WidgetPeer::setFontColor(platform::Color color) {
   if (widget_) paintTextColor(*widget_, color);
 }
 
+void WidgetPeer::setAccessibleValue(const platform::AccessibleValue& value) {
+  if (widget_) showAccessibleValue(value);
+}
+
 void WidgetPeer::setFocus() {
-  if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+  // The toolkit moves the focus by the keyboard's rules (Tab, a mnemonic, the window's
+  // activation): as after Tab, the control draws its focus mark.
+  if (widget_) widget_->setFocus(Qt::TabFocusReason);
 }
 
 namespace {
@@ -216,9 +228,22 @@ class PointerLabel : public QLabel {
     if (autoSize_) resize(sizeHint());
   }
 
-  platform::ControlListener& listener_;
   bool autoSize_ = false;
   bool fitPending_ = false;
+
+ protected:
+  platform::ControlListener& listener_;
+};
+
+// A label that assistive technology sees as a link: its action is the toolkit's to carry out,
+// after the request has had its answer.
+class LinkLabel : public PointerLabel, public AccessibleLink {
+ public:
+  using PointerLabel::PointerLabel;
+  void activateLink() override {
+    QMetaObject::invokeMethod(
+        this, [this] { listener_.nativeAccessibleAction(); }, Qt::QueuedConnection);
+  }
 };
 
 class LabelPeer : public WidgetPeer {
@@ -240,6 +265,23 @@ class LabelPeer : public WidgetPeer {
 
  private:
   PointerLabel* label_;
+};
+
+// Draws a dotted focus mark inside its face while it has the focus: the style marks a focused
+// button as it marks the default one, so that the default button with the focus looked the same
+// as without it.
+class FocusMarkedButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPushButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(3, 3, -4, -4));
+  }
 };
 
 class ButtonPeer : public WidgetPeer {
@@ -298,13 +340,15 @@ std::unique_ptr<WidgetPeer> makePanel(QWidget* parent, const platform::ControlSp
 
 std::unique_ptr<WidgetPeer> makeLabel(QWidget* parent, const platform::ControlSpec& description,
                                       platform::ControlListener& listener, int hintHidePause) {
-  return std::make_unique<LabelPeer>(new PointerLabel(parent, listener), description,
-                                     hintHidePause);
+  PointerLabel* label = description.accessibleRole == platform::AccessibleRole::Link
+                            ? new LinkLabel(parent, listener)
+                            : new PointerLabel(parent, listener);
+  return std::make_unique<LabelPeer>(label, description, hintHidePause);
 }
 
 std::unique_ptr<WidgetPeer> makeButton(QWidget* parent, const platform::ControlSpec& description,
                                        platform::ControlListener& listener, int hintHidePause) {
-  return std::make_unique<ButtonPeer>(new QPushButton(parent), description, listener,
+  return std::make_unique<ButtonPeer>(new FocusMarkedButton(parent), description, listener,
                                       hintHidePause);
 }
 

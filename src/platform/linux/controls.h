@@ -40,6 +40,7 @@ class WidgetPeer : public platform::ControlPeer {
   void setEnabled(bool enabled) override;
   void setVisible(bool visible) override;
   void setFontColor(platform::Color color) override;
+  void setAccessibleValue(const platform::AccessibleValue& value) override;
   void setFocus() override;
   // Qt already sends every event of a press to the widget pressed, until the release.
   void setPointerCapture(bool) override {}
@@ -53,6 +54,7 @@ class WidgetPeer : public platform::ControlPeer {
   WidgetPeer(QWidget* widget, const platform::ControlSpec& description, int hintHidePause);
   virtual void showText(const QString& text);
   virtual void showChecked(bool) {}
+  virtual void showAccessibleValue(const platform::AccessibleValue&) {}
 
  private:
   QPointer<QWidget> widget_;

@@ -45,6 +45,10 @@ FormWindow::FormWindow(const platform::FormSpec& description, platform::FormList
   setObjectName(toQString(description.name));
   setWindowTitle(toQString(description.caption));
   setFont(toQFont(description.font));
+  // One scheme whatever the desktop's: the stored layout's colours (black labels, light grey
+  // panels, blue links) were chosen against light controls, so every control keeps the light
+  // palette, as classic Windows controls keep theirs under a dark Windows theme.
+  setPalette(layoutPalette());
   const QIcon icon = toQIcon(description.icon);
   if (!icon.isNull()) setWindowIcon(icon);
   client_->setFixedSize(description.clientWidth, description.clientHeight);

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/linux/accessible.h"
 #include "platform/linux/autostart_entry.h"
 #include "platform/linux/event_loop.h"
 #include "platform/linux/hive_file.h"
@@ -100,6 +101,7 @@ std::unique_ptr<QApplication> startQt() {
   qInstallMessageHandler(previousHandler);
   // The main window is hidden most of the time: closing a message box must not end the program.
   application->setQuitOnLastWindowClosed(false);
+  installAccessibility();
   return application;
 }
 

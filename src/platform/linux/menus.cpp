@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <map>
 
+#include "platform/linux/accessible.h"
 #include "platform/linux/appearance.h"
 #include "platform/linux/form.h"
 
@@ -28,6 +29,7 @@ void showItem(QAction& action, const platform::MenuItemSpec& item, Unmarked unma
   action.setText(toQString(item.caption));
   action.setCheckable(item.checked || (unmarked == Unmarked::BoxOff && action.isCheckable()));
   action.setChecked(item.checked);
+  setCheckItem(action, item.checkable);
   action.setEnabled(item.enabled);
   QFont font = action.font();
   font.setBold(item.isDefault);
@@ -72,6 +74,7 @@ class QtMenuPeer : public platform::MenuPeer {
       QAction* action = nullptr;
       if (!item.children.empty()) {
         auto* sub = new QMenu(toQString(item.caption), &into);
+        describeAsMenu(*sub);
         fill(*sub, item.children, reportTriggers);
         action = sub->menuAction();
         into.addAction(action);
@@ -134,6 +137,7 @@ std::unique_ptr<platform::MenuPeer> makePopupMenu(const std::vector<platform::Me
                                                   platform::MenuListener& listener) {
   auto peer = std::make_unique<QtMenuPeer>(listener, Unmarked::NoBox);
   auto* menu = new QMenu;
+  describeAsMenu(*menu);
   peer->fill(*menu, items, false);
   peer->setRoot(menu);
   return peer;

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "platform/linux/accessible.h"
 #include "platform/linux/appearance.h"
 
 namespace linuxqt {
@@ -67,11 +68,19 @@ class KeyFilter : public QObject {
   platform::ControlListener& listener_;
 };
 
-// The field's box: says when it is first shown, so that the edit can be made then.
-class SpinBox : public QWidget {
+// The field's box: says when it is first shown, so that the edit can be made then. Assistive
+// technology sees it as the spin button, with the number and bounds the toolkit last gave.
+class SpinBox : public QWidget, public AccessibleSpinField {
  public:
   using QWidget::QWidget;
   std::function<void()> onShown;
+  platform::AccessibleValue value;
+  std::function<void(int)> onStep;
+
+  platform::AccessibleValue accessibleValue() const override { return value; }
+  void stepBy(int step) override {
+    if (onStep) onStep(step);
+  }
 
  protected:
   void showEvent(QShowEvent* event) override {
@@ -89,7 +98,11 @@ class SpinEditPeer : public WidgetPeer {
         listener_(listener),
         maxLength_(description.maxLength),
         text_(toQString(description.text)) {
+    box->value = description.accessibleValue;
     box->onShown = [this] { makeEdit(); };
+    box->onStep = [&listener](int step) {
+      listener.nativeKeyDown(step > 0 ? platform::Key::Up : platform::Key::Down);
+    };
     const int width = description.bounds.width;
     const int height = description.bounds.height;
     const int buttonHeight = (height - 2 * kInset) / 2;
@@ -105,6 +118,11 @@ class SpinEditPeer : public WidgetPeer {
   }
 
  protected:
+  void showAccessibleValue(const platform::AccessibleValue& value) override {
+    box_->value = value;
+    announceValue(*box_, value);
+  }
+
   void showText(const QString& text) override {
     if (edit_ == nullptr) {
       text_ = text;
@@ -135,6 +153,7 @@ class SpinEditPeer : public WidgetPeer {
     // Installed last, so it sees the keys first.
     edit_->installEventFilter(new KeyReporter(edit_, listener_));
     box_->setFocusProxy(edit_);
+    announceFocusAs(*edit_, *box_);
     QObject::connect(edit_, &QLineEdit::textChanged, [this](const QString& text) {
       if (!settingText_) listener_.nativeTextEdited(text.toStdString());
     });

@@ -46,6 +46,8 @@ class ControlWindow : public platform::ControlPeer {
   void setEnabled(bool enabled) override;
   void setVisible(bool visible) override;
   void setFontColor(platform::Color color) override;
+  // Assistive technology reads a field's number from its edit's text.
+  void setAccessibleValue(const platform::AccessibleValue&) override {}
   void setPointerCapture(bool captured) override;
   void setFocus() override;
   platform::NativeHandle handle() const override { return window_.get(); }

@@ -49,6 +49,7 @@ TLabelURL::TLabelURL(toolkit::Form& owner, toolkit::Control* parent, std::string
   setColorClick(0x800000);
   setDefautColor(0xFF0000);
   setCursor(platform::Cursor::HandPoint);
+  setAccessibleRole(platform::AccessibleRole::Link);
   shared().linkPressed = false;
 }
 
