@@ -75,10 +75,14 @@ check_fields() {
   # No arrow, edit or unnamed button beside them.
   read_tree places "push button" "text" | awk -F'\t' '$2 == ""' | grep -q . &&
     fail "unnamed buttons or texts: $(read_tree places "push button" text)"
-  # The value follows a step asked for through the bus, and one by the keyboard.
-  read_tree act "spin button" "Interval between two optimizations" Increase
-  wait_for "the interval stepped to 6" bash -c \
-    "${reader[*]@Q} fields | grep -qx 'Interval between two optimizations	6	0	60'"
+  # The value follows a step asked for through the bus, which the field announces, and one by the
+  # keyboard.
+  local announced
+  announced=$(read_tree heard "spin button" "Interval between two optimizations" Increase)
+  [[ $announced == 6 ]] || fail "the step to 6 was announced as '$announced'"
+  read_tree fields >"$work/fields"
+  grep -qx 'Interval between two optimizations	6	0	60' "$work/fields" ||
+    fail "the fields read after the step: $(cat "$work/fields")"
   local place
   place=($(read_tree places "spin button" | awk -F'\t' '$2 == "CPU usage alarm level" {print $3, $4, $5, $6}'))
   xdotool mousemove $((place[0] + 8)) $((place[1] + place[3] / 2)) click 1

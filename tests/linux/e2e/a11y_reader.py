@@ -5,6 +5,8 @@ a11y_e2e.sh. Run with the system's python3 (python3-gi, gir1.2-atspi-2.0).
   a11y_reader.py total                  the total of the memory line, in MB
   a11y_reader.py links                  each link: name and its actions
   a11y_reader.py act ROLE NAME ACTION   carries out the action of the named node
+  a11y_reader.py heard ROLE NAME ACTION  carries out the action and prints the values that the
+                                        node announced as changed within 5 s
   a11y_reader.py popup                  the open pop-up menu's items: role, name, checked
   a11y_reader.py focused                the focused node: role, name, x y width height
   a11y_reader.py places ROLE...         each node of these roles: role, name, x y width height
@@ -98,6 +100,27 @@ def act(role, name, wanted):
     if wanted not in names:
         sys.exit("%s %r has the actions %r" % (role, name, names))
     node.get_action_iface().do_action(names.index(wanted))
+
+
+def heard(role, name, wanted):
+    from gi.repository import GLib
+    node = named(role, name)
+    values = []
+
+    def changed(event):
+        if event.source == node:
+            values.append(node.get_value_iface().get_current_value())
+            loop.quit()
+
+    loop = GLib.MainLoop()
+    listener = Atspi.EventListener.new(changed)
+    listener.register("object:property-change:accessible-value")
+    act(role, name, wanted)
+    GLib.timeout_add(5000, loop.quit)
+    loop.run()
+    listener.deregister("object:property-change:accessible-value")
+    for value in values:
+        print("%g" % value)
 
 
 def popup():
@@ -220,6 +243,8 @@ def main(args):
         links()
     elif command == "act":
         act(args[1], args[2], args[3])
+    elif command == "heard":
+        heard(args[1], args[2], args[3])
     elif command == "popup":
         popup()
     elif command == "focused":
