@@ -2,11 +2,9 @@
 # End-to-end checks of the main window's reach and end: where it is shown, that it stays within
 # the user's reach when there is no notification area, and that a termination signal ends the
 # program whatever box is open. Each check runs under an X server of its own.
-# usage: window_e2e.sh --list
-#        window_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK
+# usage: window_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK
 set -euo pipefail
 
-caption='CorvaneSoft - Tavorix 1.0'
 no_tray_text='No notification area was found: Tavorix stays in its window. Closing the window ends Tavorix.'
 
 source "$(dirname "$0")/e2e_common.sh"
@@ -22,12 +20,6 @@ start_accessibility_bus() {
   started+=($!)
   wait_for "the accessibility bus" busctl --user status org.a11y.Bus
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-}
-
-main_window() { xdotool search --name "^${caption}\$" | head -n1; }
-find_window() {
-  wait_for "the main window" main_window
-  window=$(main_window)
 }
 
 # The program's message boxes: dialogs captioned with the application title.
@@ -95,9 +87,9 @@ settings_file() { echo "$XDG_CONFIG_HOME/tavorix/registry.reg"; }
 
 check_signal_start_up_box() {
   # A stored value that cannot be read holds the start in its error box; each signal ends the
-  # program at once, and nothing is written over the settings that were not loaded.
+  # program at once, and nothing is written over the settings that were not loaded. No window
+  # manager: a box mapped while one is still starting up may never be shown.
   start_x
-  start_window_manager
   mkdir -p "$XDG_CONFIG_HOME/tavorix"
   printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Corvane Software\\Tavorix]\r\n"Optimize"="abc"\r\n"Interval"=dword:00000009\r\n' \
     >"$(settings_file)"
@@ -141,19 +133,6 @@ picture() {
   [[ -z ${TAVORIX_E2E_PICTURES:-} ]] || import -window root "$TAVORIX_E2E_PICTURES/$1.png"
 }
 
-checks() { declare -F | awk '/ check_/ {sub(/^check_/, "", $3); gsub(/_/, "-", $3); print $3}'; }
+prepare_check() { stand_in=$(dirname "$close_window")/session_stand_in; }
 
-if [[ ${1:-} == --list ]]; then
-  checks
-  exit 0
-fi
-program=$1
-close_window=$2
-check=$3
-stand_in=$(dirname "$close_window")/session_stand_in
-checks | grep -qxF "$check" || {
-  echo "window_e2e.sh: no check $check" >&2
-  exit 2
-}
-begin_e2e tavorix-window-e2e
-"check_${check//-/_}"
+e2e_main "$@"
