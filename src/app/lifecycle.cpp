@@ -1,5 +1,5 @@
 // The main form's creation and close: where state is loaded and saved, timers armed and stopped.
-#include "app/memory_snapshot.h"
+#include "app/megabytes.h"
 #include "ui/main_form.h"
 
 void TForm1::FormCreate(Component&) {

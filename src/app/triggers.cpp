@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/memory_snapshot.h"
+#include "app/megabytes.h"
 #include "cpu/cpu_sampler.h"
 #include "toolkit/number_format.h"
 #include "ui/main_form.h"

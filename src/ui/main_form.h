@@ -1,5 +1,6 @@
 // The main form: every control, timer, menu and image list of the program, and the handlers that
-// give them their behaviour. The handlers live in the files of their subsystems.
+// give them their behaviour. The handlers live in the files of their subsystems, named beside each
+// group below.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ class TForm1 : public toolkit::Form {
   using Component = toolkit::Component;
   using CloseAction = toolkit::CloseAction;
 
-  // Applies the stored layout, then runs FormCreate.
+  // Applies the stored layout, then runs FormCreate (ui/main_form.cpp).
   explicit TForm1(toolkit::Application& application);
   ~TForm1() override;
 
@@ -87,20 +88,22 @@ class TForm1 : public toolkit::Form {
   std::int32_t TotalPhysMB = 0;
   std::int32_t FreePhysMB = 0;
 
-  // Lifecycle.
+  // Lifecycle (app/lifecycle.cpp).
   void FormCreate(Component& Sender);
   void FormClose(Component& Sender, CloseAction& Action);
 
-  // The stored settings and the auto-launch entry. The two loads share one registry object.
+  // The stored settings (settings/settings_store.cpp) and the auto-launch entry
+  // (settings/auto_launch.cpp). The two loads share one registry object.
   void LoadAutoLaunchMark(toolkit::Registry& registry);
+  void Autorun1Click(Component& Sender);
   void LoadSettings(toolkit::Registry& registry);
   void SaveSettings();
-  void Autorun1Click(Component& Sender);
 
-  // The optimisation pass; the sender selects the amount.
+  // The optimisation pass; the sender selects the amount (app/optimiser.cpp).
   void OptimiserClick(Component& Sender);
 
-  // The triggers: the three timers and the switches that keep boxes, marks and timers in step.
+  // The triggers: the three timers (app/triggers.cpp) and the switches that keep boxes, marks and
+  // timers in step (app/trigger_switches.cpp).
   void Timer1Timer(Component& Sender);
   void Timer2Timer(Component& Sender);
   void Timer3Timer(Component& Sender);
@@ -111,10 +114,10 @@ class TForm1 : public toolkit::Form {
   void RegularlyClick(Component& Sender);
   void AtAlarmLevelClick(Component& Sender);
 
-  // Window handlers.
+  // Window handlers (ui/main_form.cpp).
   void CacherClick(Component& Sender);
 
-  // Menu commands.
+  // Menu commands (ui/commands.cpp).
   void AgrandirClick(Component& Sender);
   void OptimiseClick(Component& Sender);
   void RestartWindows1Click(Component& Sender);
@@ -122,7 +125,7 @@ class TForm1 : public toolkit::Form {
   void QuitClick(Component& Sender);
   void Exit1Click(Component& Sender);
 
-  // The tray icon and the monitoring switch.
+  // The tray icon and the monitoring switch (ui/tray_icon.cpp).
   void AddTrayIcon();
   void RefreshTrayIcon(std::int32_t figure);
   void DeleteTrayIcon();
@@ -137,17 +140,18 @@ class TForm1 : public toolkit::Form {
   void nativeTrayDocked() override;
 
  private:
-  void loadLayout();
-  void bindEvents();
-  void takeMemorySnapshot();
-  // Timer1's interval from the Interval field.
+  void loadLayout();          // ui/main_form_layout.cpp
+  void bindEvents();          // ui/main_form.cpp
+  void takeMemorySnapshot();  // app/lifecycle.cpp
+  // Timer1's interval from the Interval field (app/triggers.cpp).
   unsigned regularIntervalMs() const;
-  // Both restart items: the system is asked only after a Yes.
+  // Both restart items: the system is asked only after a Yes (ui/commands.cpp).
   void restartAfterConfirmation();
   // Hides the window for the tray icon to bring back; with no notification area to show the icon
-  // in, the window stays shown, since nothing else could bring it back.
+  // in, the window stays shown, since nothing else could bring it back (ui/tray_icon.cpp).
   void putAway();
-  // With no notification area: the window is shown, and the first time also why.
+  // With no notification area: the window is shown, and the first time also why
+  // (ui/tray_icon.cpp).
   void stayInWindow();
 
   PassHeap passHeap_;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/memory_snapshot.h"
+#include "app/megabytes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/fake/memory.h"
+#include "platform/fake/virtual_memory.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "platform/fake/memory.h"
+#include "platform/fake/memory_info.h"
 
 namespace contract {
 

@@ -11,7 +11,7 @@
 
 #include "app/memory_pass.h"
 #include "heap/pass_heap_cases.h"
-#include "platform/fake/memory.h"
+#include "platform/fake/virtual_memory.h"
 #include "toolkit/errors.h"
 
 struct OnTheFake {

@@ -1,7 +1,7 @@
 // The fake virtual memory held to the virtual memory contract.
 #include "contract/virtual_memory_contract.h"
 
-#include "platform/fake/memory.h"
+#include "platform/fake/virtual_memory.h"
 
 namespace contract {
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/linux/menus.h"
+#include "platform/linux/menu.h"
 #include "platform/linux/tray.h"
 #include "platform/linux/windowing.h"
 #include "qt_test_application.h"

@@ -1,7 +1,7 @@
 // GlobalMemoryStatusEx held to the memory status contract on this machine.
 #include "contract/memory_info_contract.h"
 
-#include "platform/win32/memory.h"
+#include "platform/win32/memory_info.h"
 
 namespace contract {
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/win32/shell.h"
 #include "platform/win32/system.h"
 #include "platform/win32/system_error.h"
 

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "platform/fake/event_loop.h"
-#include "platform/fake/memory.h"
+#include "platform/fake/memory_info.h"
 #include "platform/fake/registry.h"
+#include "platform/fake/shell.h"
 #include "platform/fake/system.h"
 #include "platform/fake/tray.h"
+#include "platform/fake/virtual_memory.h"
 #include "platform/fake/windowing.h"
 #include "platform/platform.h"
 

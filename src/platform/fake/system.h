@@ -1,4 +1,4 @@
-// Fake system and shell: a scripted version and program path, recorded shell requests.
+// Fake system: a scripted version, program path and separators; no shell (see shell.h).
 #pragma once
 
 #include <cstdint>
@@ -33,36 +33,6 @@ class FakeSystem : public platform::System {
   std::string thousands = " ";
   std::vector<std::string> diagnostics;
   Failure programPathFailure;
-};
-
-class FakeShell : public platform::Shell {
- public:
-  struct Link {
-    std::string target;
-    int showCommand;
-  };
-  // Each request is recorded, a failed one too.
-  void openLink(const std::string& target, int showCommand) override {
-    links.push_back({target, showCommand});
-    openLinkFailure.check();
-  }
-  struct Restart {
-    std::uint32_t flags;
-    std::uint32_t reason;
-  };
-  // Each request is recorded, one refused at once (restartFailure) too; a later refusal is up to
-  // the test (refuseRestart).
-  void restartMachine(std::uint32_t flags, std::uint32_t reason, RestartRefused refused) override;
-  // Answers the last request with a refusal, as a system does once the user has been asked.
-  void refuseRestart(const std::string& reason);
-
-  std::vector<Link> links;
-  std::vector<Restart> restarts;
-  Failure openLinkFailure;
-  Failure restartFailure;
-
- private:
-  RestartRefused pendingRestart_;
 };
 
 }  // namespace fake

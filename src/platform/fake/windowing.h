@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/menu.h"
 #include "platform/windowing.h"
 
 namespace fake {
@@ -90,27 +91,6 @@ struct FakeForm : platform::FormPeer {
 
   // Alt and a key, as the keyboard gives them in the window; true when the form took it.
   bool userAltKey(char32_t key) { return listener->nativeAltKey(key); }
-};
-
-class FakeTray;
-
-struct FakeMenu : platform::MenuPeer {
-  ~FakeMenu() override;
-  FakeWindowing* owner = nullptr;
-  FakeTray* tray = nullptr;  // for a menu that the tray host draws
-  bool popupMenu = false;
-  std::vector<platform::MenuItemSpec> items;
-  platform::MenuListener* listener = nullptr;
-  std::vector<platform::Point> popups;
-  // What the user picks while the pop-up is open: an item id, or 0 to dismiss it.
-  std::function<int()> pickOnPopup;
-
-  void updateItem(const platform::MenuItemSpec& item) override;
-  void popup(platform::Point screen) override;
-  // The item with this caption anywhere in the tree, or null.
-  const platform::MenuItemSpec* find(const std::string& caption) const;
-  // Chooses the item with this caption, as the user would.
-  void choose(const std::string& caption);
 };
 
 struct FakeIcon : platform::IconPeer {
@@ -200,8 +180,7 @@ class FakeWindowing : public platform::Windowing {
   void moveFocus(FakeControl* to, platform::FocusCause cause);
   bool alive(const FakeControl* control) const;
   // While a modal window or a pop-up has the keyboard: the focus is away, and comes back after.
-  template <typename Action>
-  void withFocusAway(platform::FocusCause cause, Action&& action);
+  void withFocusAway(platform::FocusCause cause, const std::function<void()>& action);
 
   std::map<std::string, FakeControl*> controls_;
   FakeControl* focus_ = nullptr;

@@ -1,4 +1,4 @@
-// The shell: opening links and restarting the machine.
+// The shell: opening links, and the restart through restart.h.
 #pragma once
 
 #include <QObject>

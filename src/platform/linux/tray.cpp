@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "platform/linux/appearance.h"
-#include "platform/linux/menus.h"
+#include "platform/linux/menu.h"
 #include "platform/linux/status_notifier.h"
 #include "platform/linux/windowing.h"
 

@@ -10,7 +10,7 @@
 #include "platform/linux/controls.h"
 #include "platform/linux/form.h"
 #include "platform/linux/icon.h"
-#include "platform/linux/menus.h"
+#include "platform/linux/menu.h"
 #include "platform/linux/message_box.h"
 #include "platform/linux/spin_edit.h"
 

@@ -1,3 +1,5 @@
+// Questions for the X server on the connection Qt opened (its root window, atoms) and whether the
+// session is Wayland; no windows of its own, which Qt makes.
 #include "platform/linux/x11_session.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,4 @@
-// The system's version, clock conversion, program path and separators; the shell's open and
-// restart.
+// The system's version, clock conversion, program path and separators; the shell is in shell.h.
 #pragma once
 
 #include <string>
@@ -20,13 +19,6 @@ class Win32System : public platform::System {
   char decimalSeparator() override;
   std::string thousandsSeparator() override;
   void writeDiagnostic(const std::string& line) override;
-};
-
-class Win32Shell : public platform::Shell {
- public:
-  void openLink(const std::string& target, int showCommand) override;
-  // Refusals come at once, as errors: Windows answers before ExitWindowsEx returns.
-  void restartMachine(std::uint32_t flags, std::uint32_t reason, RestartRefused refused) override;
 };
 
 }  // namespace win32

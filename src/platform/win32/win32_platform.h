@@ -3,8 +3,9 @@
 
 #include "platform/platform.h"
 #include "platform/win32/event_loop.h"
-#include "platform/win32/memory.h"
+#include "platform/win32/memory_info.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/shell.h"
 #include "platform/win32/system.h"
 #include "platform/win32/tray.h"
 #include "platform/win32/virtual_memory.h"

@@ -1,5 +1,5 @@
 // The conversion of byte counts to megabytes.
-#include "app/memory_snapshot.h"
+#include "app/megabytes.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Menu bar, pop-up menu and the menu a tray host draws: captions with mnemonics, check marks,
 // greying, the default item in bold, 16 x 16 pictures. The chosen item is reported once the menu
 // has closed, or the host's call has had its reply.
-#include "platform/linux/menus.h"
+#include "platform/linux/menu.h"
 
 #include <QAction>
 #include <QMenu>

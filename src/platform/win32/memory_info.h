@@ -1,4 +1,4 @@
-// The memory status from GlobalMemoryStatusEx.
+// The memory status from GlobalMemoryStatusEx; the virtual memory calls live in virtual_memory.h.
 #pragma once
 
 #include "platform/memory.h"

@@ -1,5 +1,5 @@
-// Memory status with 64-bit counts; the virtual memory calls live in virtual_memory.cpp.
-#include "platform/win32/memory.h"
+// Memory status with 64-bit counts; nothing else.
+#include "platform/win32/memory_info.h"
 
 #include <windows.h>
 

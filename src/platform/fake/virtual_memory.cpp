@@ -1,7 +1,7 @@
-// Fake memory: reservations are zero-filled heap blocks; committing and decommitting are
+// Fake virtual memory: reservations are zero-filled heap blocks; committing and decommitting are
 // bookkeeping that the commit limit applies to. What the heap wrote into a unit is scrambled when
 // the unit is given back, so that its stale bookkeeping shows up if read.
-#include "platform/fake/memory.h"
+#include "platform/fake/virtual_memory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +12,6 @@
 namespace fake {
 
 namespace {
-
-constexpr std::uint64_t kMiB = 1048576;
-constexpr std::uint64_t kSwap = 512 * kMiB;
-
-// The load as the system reports it: the share of physical memory in use, in whole percent.
-std::uint32_t loadOf(std::uint64_t total, std::uint64_t avail) {
-  if (total == 0 || avail >= total) return 0;
-  return static_cast<std::uint32_t>((total - avail) * 100 / total);
-}
 
 std::string hex(std::uintptr_t value) {
   char text[2 + 2 * sizeof value + 1];
@@ -42,20 +33,6 @@ auto holdingIn(Map& reservations, std::uintptr_t address) {
 }
 
 }  // namespace
-
-platform::MemoryStatus FakeMemoryInfo::statusOf(std::uint64_t totalBytes,
-                                                std::uint64_t availBytes) {
-  platform::MemoryStatus s;
-  s.totalPhys = totalBytes;
-  s.availPhys = availBytes;
-  s.memoryLoad = loadOf(totalBytes, availBytes);
-  // The page file counts the physical memory too, as the system's commit figures do.
-  s.totalPageFile = totalBytes + kSwap;
-  s.availPageFile = availBytes + kSwap;
-  s.totalVirtual = 2048 * kMiB;
-  s.availVirtual = 2000 * kMiB;
-  return s;
-}
 
 FakeVirtualMemory::~FakeVirtualMemory() {
   for (auto& [address, reservation] : reservations_) std::free(reservation.storage);

@@ -1,5 +1,5 @@
-// Fake memory: a scripted memory status, and virtual memory on the process heap with a commit
-// limit and bookkeeping of what is reserved and committed.
+// Fake virtual memory: on the process heap, with a commit limit and bookkeeping of what is
+// reserved and committed; no memory status (see memory_info.h).
 #pragma once
 
 #include <cstddef>
@@ -7,29 +7,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/fake/failure.h"
 #include "platform/memory.h"
 
 namespace fake {
-
-class FakeMemoryInfo : public platform::MemoryInfo {
- public:
-  platform::MemoryStatus memoryStatus() override {
-    ++reads;
-    failure.check();
-    return status;
-  }
-  // A status with these physical figures, and the load and page file worked out from them as
-  // the system does.
-  static platform::MemoryStatus statusOf(std::uint64_t totalBytes, std::uint64_t availBytes);
-  void set(std::uint64_t totalBytes, std::uint64_t availBytes) {
-    status = statusOf(totalBytes, availBytes);
-  }
-
-  platform::MemoryStatus status = statusOf(std::uint64_t{512} << 20, std::uint64_t{256} << 20);
-  int reads = 0;  // failed reads included
-  Failure failure;
-};
 
 // As strict as the systems: a call on a range that is not whole units of one reservation, and a
 // write of the heap outside committed units, throw std::logic_error at once, where the systems
