@@ -160,6 +160,10 @@ class FormPeer {
   virtual void setPosition(Point topLeft) = 0;
   // Showing also brings the window to the front.
   virtual void setVisible(bool visible) = 0;
+  // The window's place and size on the screen, the place as setPosition takes it (the frame's
+  // corner on Windows, the window's inside its frame on Linux); the size is the window's once it
+  // has been shown. Never throws.
+  virtual Rect frame() const = 0;
   // Shows the window minimised: on the taskbar or in the desktop's list of windows, not on the
   // screen, until it is shown again.
   virtual void minimize() = 0;
@@ -252,6 +256,10 @@ class Windowing {
   virtual bool applicationActive() = 0;
   // The colour the system reports for the role now; never throws.
   virtual Color systemColor(SystemColor role) = 0;
+  // The work areas of the screens (each screen less the desktop's panels), in the coordinates
+  // window places are given in; none where the system places windows itself and tells no places
+  // (Wayland). Never throws.
+  virtual std::vector<Rect> screenWorkAreas() = 0;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "toolkit/button.h"
 #include "toolkit/control.h"
 #include "toolkit/menu.h"
+#include "toolkit/screen_place.h"
 #include "toolkit/timer.h"
 
 namespace toolkit {
@@ -45,7 +46,19 @@ void Form::show() {
   handle();
   visible_ = true;
   peer_->setVisible(true);
+  keepOnScreens();
   Timer::formShown();
+}
+
+void Form::keepOnScreens() {
+  // Measured once shown: before that the window may not have its size yet.
+  const platform::Rect frame = peer_->frame();
+  const platform::Point place =
+      placeOnScreens({spec_.position.x, spec_.position.y, frame.width, frame.height},
+                     application_.platform().windowing().screenWorkAreas());
+  if (place == spec_.position) return;
+  spec_.position = place;
+  peer_->setPosition(place);
 }
 
 void Form::minimize() {

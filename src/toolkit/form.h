@@ -41,6 +41,7 @@ class Form : public Component, public platform::FormListener {
   void setMenu(MainMenu& menu) { menuBar_ = &menu; }
 
   bool visible() const { return visible_; }
+  // Shows the window; one that lies mostly off the screens is moved wholly onto the nearest.
   void show();
   void hide();
   // Visible, but minimised until the next show().
@@ -94,6 +95,7 @@ class Form : public Component, public platform::FormListener {
  private:
   friend class Control;
   void createWindow();
+  void keepOnScreens();
   void appendTabStops(const Control* parent, std::vector<Control*>& sequence) const;
 
   Application& application_;

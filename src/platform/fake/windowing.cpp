@@ -194,6 +194,12 @@ void FakeForm::setVisible(bool shown) {
   }
 }
 
+platform::Rect FakeForm::frame() const {
+  const platform::Point offset = FakeWindowing::kClientOffset;
+  return {position.x, position.y, description.clientWidth + 2 * offset.x,
+          description.clientHeight + offset.y + offset.x};
+}
+
 namespace {
 
 bool inside(const platform::Rect& box, platform::Point at) {

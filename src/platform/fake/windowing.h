@@ -82,6 +82,8 @@ struct FakeForm : platform::FormPeer {
 
   void setCaption(const std::string& text) override { caption = text; }
   void setPosition(platform::Point topLeft) override { position = topLeft; }
+  // The client area with the caption and menu bar above it and a border round it.
+  platform::Rect frame() const override;
   // Shown, the window is active: the control that had the focus gets it back, or the toolkit is
   // told that none has it. Hidden, it loses the activation.
   void setVisible(bool shown) override;
@@ -131,6 +133,7 @@ class FakeWindowing : public platform::Windowing {
   platform::Point clientToScreen(platform::FormPeer& form, platform::Point client) override;
   bool applicationActive() override { return active; }
   platform::Color systemColor(platform::SystemColor) override { return infoBackground; }
+  std::vector<platform::Rect> screenWorkAreas() override { return workAreas; }
 
   // The control with the keyboard focus, or null.
   FakeControl* focus() const { return focus_; }
@@ -158,6 +161,8 @@ class FakeWindowing : public platform::Windowing {
   platform::Rect otherWindow;
   // Where a form's client area begins, from its top-left corner: below its caption and menu bar.
   static constexpr platform::Point kClientOffset{4, 42};
+  // The screens' work areas; none unless a test sets them.
+  std::vector<platform::Rect> workAreas;
   // What the system reports as the tool tips' background; a test chooses it.
   platform::Color infoBackground = 0xE1FFFF;
   std::vector<MessageBoxRecord> messageBoxes;

@@ -178,6 +178,12 @@ void LinuxFormPeer::setPosition(platform::Point topLeft) {
   if (window_) window_->moveTo(QPoint(topLeft.x, topLeft.y));
 }
 
+platform::Rect LinuxFormPeer::frame() const {
+  if (!window_) return {};
+  const QRect inside = window_->geometry();
+  return {inside.x(), inside.y(), inside.width(), inside.height()};
+}
+
 void LinuxFormPeer::setVisible(bool visible) {
   if (!window_) return;
   if (!visible) {

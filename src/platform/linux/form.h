@@ -55,6 +55,7 @@ class LinuxFormPeer : public platform::FormPeer {
 
   void setCaption(const std::string& caption) override;
   void setPosition(platform::Point topLeft) override;
+  platform::Rect frame() const override;
   void setVisible(bool visible) override;
   void minimize() override;
   platform::NativeHandle handle() const override { return handle_; }

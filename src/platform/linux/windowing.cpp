@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <stdexcept>
 
 #include "platform/linux/appearance.h"
@@ -115,6 +117,17 @@ platform::Point LinuxWindowing::cursorPos() {
 platform::Color LinuxWindowing::systemColor(platform::SystemColor) {
   // The tool tips' background is the one role.
   return fromQColor(QApplication::palette().color(QPalette::Active, QPalette::ToolTipBase));
+}
+
+std::vector<platform::Rect> LinuxWindowing::screenWorkAreas() {
+  // Wayland tells a client neither the screens' places nor its own.
+  if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return {};
+  std::vector<platform::Rect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    areas.push_back({area.x(), area.y(), area.width(), area.height()});
+  }
+  return areas;
 }
 
 platform::FormListener* LinuxWindowing::formListener(platform::NativeHandle handle) const {

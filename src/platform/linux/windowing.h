@@ -40,6 +40,7 @@ class LinuxWindowing : public platform::Windowing {
   platform::Point clientToScreen(platform::FormPeer& form, platform::Point client) override;
   bool applicationActive() override;
   platform::Color systemColor(platform::SystemColor role) override;
+  std::vector<platform::Rect> screenWorkAreas() override;
 
   // The listener of the live form with this handle, or null.
   platform::FormListener* formListener(platform::NativeHandle handle) const;

@@ -91,6 +91,12 @@ void Win32Form::setVisible(bool visible) {
   SetForegroundWindow(window());
 }
 
+platform::Rect Win32Form::frame() const {
+  RECT frame = {};
+  if (!GetWindowRect(window_.get(), &frame)) return {};
+  return {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+}
+
 void Win32Form::minimize() {
   // Shown first, so that the taskbar button's restore brings it back as after the window's own
   // minimise button.

@@ -27,6 +27,7 @@ class Win32Form : public platform::FormPeer, public Container {
 
   void setCaption(const std::string& caption) override;
   void setPosition(platform::Point topLeft) override;
+  platform::Rect frame() const override;
   void setVisible(bool visible) override;
   // The program minimises as a whole, as from the window's own button.
   void minimize() override;

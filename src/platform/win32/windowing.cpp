@@ -163,6 +163,24 @@ platform::Color Win32Windowing::systemColor(platform::SystemColor) {
   return GetSysColor(COLOR_INFOBK);
 }
 
+std::vector<platform::Rect> Win32Windowing::screenWorkAreas() {
+  std::vector<platform::Rect> areas;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM found) -> BOOL {
+        MONITORINFO info = {};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(monitor, &info)) {
+          const RECT& work = info.rcWork;
+          reinterpret_cast<std::vector<platform::Rect>*>(found)->push_back(
+              {work.left, work.top, work.right - work.left, work.bottom - work.top});
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  return areas;
+}
+
 HWND Win32Windowing::menuOwner() const {
   return form_ != nullptr ? form_->window() : nullptr;
 }

@@ -44,6 +44,7 @@ class Win32Windowing : public platform::Windowing {
   platform::Point clientToScreen(platform::FormPeer& form, platform::Point client) override;
   bool applicationActive() override;
   platform::Color systemColor(platform::SystemColor role) override;
+  std::vector<platform::Rect> screenWorkAreas() override;
 
   // The window a pop-up menu reports to: the latest form.
   HWND menuOwner() const;

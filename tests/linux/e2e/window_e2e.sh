@@ -85,6 +85,69 @@ check_no_tray_window() {
 
 settings_file() { echo "$XDG_CONFIG_HOME/tavorix/registry.reg"; }
 
+# The window's place (its inside, as the program stores it) and size on the screen.
+place() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {print x "," $4}'; }
+size() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {print w "x" $2}'; }
+
+# Settings holding only the window's place.
+store_place() {
+  mkdir -p "$XDG_CONFIG_HOME/tavorix"
+  printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Corvane Software\\Tavorix]\r\n"XPos"=dword:%08x\r\n"YPos"=dword:%08x\r\n' \
+    "$1" "$2" >"$(settings_file)"
+}
+stored_place() {
+  local x y
+  x=$(tr -d '\r' <"$(settings_file)" | awk -F: '/^"XPos"=dword:/ {print $2}')
+  y=$(tr -d '\r' <"$(settings_file)" | awk -F: '/^"YPos"=dword:/ {print $2}')
+  echo "$((16#$x)),$((16#$y))"
+}
+
+# Starts the program under trayer with a stored place and shows the window from the icon.
+show_at_stored_place() {
+  store_place "$1" "$2"
+  start_in_tray
+  click_icon "$icon" 1
+  wait_for "the window shown by a left click" is_mapped "$window"
+  sleep 0.5 # the window manager's answer to the place
+}
+
+close_program() {
+  "$close_window" "$window"
+  expect_exit 0 "closed by its close button"
+}
+
+check_place_off_screen() {
+  # Stored on a larger screen: a corner of the window on this 1024 x 768 one. It comes wholly
+  # onto the screen when shown, and that place is stored at the close.
+  start_desktop
+  show_at_stored_place 1003 747
+  picture place-off-screen
+  local at x y w h
+  at=$(place "$window")
+  IFS=, read -r x y <<<"$at"
+  IFS=x read -r w h < <(size "$window")
+  ((x >= 0 && y >= 0 && x + w <= 1024 && y + h <= 768)) ||
+    fail "the window is at $at, ${w}x$h, not wholly on the 1024 x 768 screen"
+  close_program
+  [[ $(stored_place) == "$at" ]] || fail "stored $(stored_place), shown at $at"
+}
+
+check_place_half_on_screen() {
+  # Half of the window or more on the screen: shown, hidden and shown again exactly where stored.
+  start_desktop
+  show_at_stored_place 900 300
+  [[ $(place "$window") == 900,300 ]] || fail "shown at $(place "$window"), stored 900,300"
+  click_icon "$icon" 1
+  wait_for "the window hidden" is_unmapped "$window"
+  sleep 0.6
+  click_icon "$icon" 1
+  wait_for "the window shown again" is_mapped "$window"
+  sleep 0.5
+  [[ $(place "$window") == 900,300 ]] || fail "shown again at $(place "$window")"
+  close_program
+  [[ $(stored_place) == 900,300 ]] || fail "stored $(stored_place)"
+}
+
 check_signal_start_up_box() {
   # A stored value that cannot be read holds the start in its error box; each signal ends the
   # program at once, and nothing is written over the settings that were not loaded. No window

@@ -23,6 +23,7 @@ int badSetting(const std::wstring& programPath, const std::wstring& file);
 int autoLaunch(const std::wstring& programPath, const std::wstring& file);
 int userSettings(const std::wstring& programPath, const std::wstring& file);
 int machineAutoLaunch(const std::wstring& programPath, const std::wstring& file);
+int placeOffScreen(const std::wstring& programPath, const std::wstring& file);
 
 // monitor_cases.cpp
 int monitor(const std::wstring& programPath, const std::wstring& file);

@@ -243,4 +243,36 @@ int machineAutoLaunch(const std::wstring& programPath, const std::wstring&) {
   return 0;
 }
 
+// A place stored on a larger screen, a corner of the window on this one: shown, the window comes
+// wholly into the work area of its monitor, and the close stores where it is then.
+int placeOffScreen(const std::wstring& programPath, const std::wstring&) {
+  const FreshSettings settings;
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  storeMachineSetting(L"XPos", static_cast<DWORD>(screen.right - 21));
+  storeMachineSetting(L"YPos", static_cast<DWORD>(screen.bottom - 11));
+  RECT frame = {};
+  {
+    Program program(programPath);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    check(showFromTray(window), "a left press on the icon shows the window");
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    GetWindowRect(window, &frame);
+    std::printf("work area %ld, %ld to %ld, %ld; window %ld, %ld to %ld, %ld\n", work.left,
+                work.top, work.right, work.bottom, frame.left, frame.top, frame.right,
+                frame.bottom);
+    check(frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+              frame.bottom <= work.bottom,
+          "the window lies wholly in the monitor's work area");
+    checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
+  }
+  check(storedIs(L"XPos", static_cast<DWORD>(frame.left)) &&
+            storedIs(L"YPos", static_cast<DWORD>(frame.top)),
+        "the place it was shown at is stored");
+  return 0;
+}
+
 }  // namespace e2e
