@@ -98,28 +98,35 @@ void Application::requestTermination() noexcept {
 }
 
 void Application::showException(const std::exception& error) noexcept {
+  showErrorBox(errorBoxText(error));
+}
+
+void Application::showTickException(const std::exception& error) noexcept {
   const std::string text = errorBoxText(error);
+  if (std::ranges::find(openBoxTexts_, text) != openBoxTexts_.end()) {
+    writeDiagnostic(text);
+    return;
+  }
+  showErrorBox(text);
+}
+
+void Application::showErrorBox(const std::string& text) noexcept {
   // The program is ending, maybe because the session is: a box would hold that up.
   if (terminationRequested_) {
     writeDiagnostic(text);
     return;
   }
+  bool noted = false;
   try {
+    openBoxTexts_.push_back(text);
+    noted = true;
     platform_.windowing().messageBox(text, title_, platform::MessageIcon::Stop);
   } catch (const std::exception& failure) {
     writeDiagnostic(text);
     writeDiagnostic(std::string("the error box cannot be shown: ") + failure.what());
   }
-}
-
-void Application::showTickException(const std::exception& error) noexcept {
-  if (tickErrorShown_) {
-    writeDiagnostic(errorBoxText(error));
-    return;
-  }
-  tickErrorShown_ = true;
-  showException(error);
-  tickErrorShown_ = false;
+  // Boxes close innermost first, so the last text noted is this box's.
+  if (noted) openBoxTexts_.pop_back();
 }
 
 void Application::showCurrentException(

@@ -72,9 +72,9 @@ class Application {
   // goes to the diagnostic output.
   void showException(const std::exception& error) noexcept;
 
-  // The same for the error of a timer tick, with one box at a time: while the box of an earlier
-  // tick's error is open, the error goes to the diagnostic output instead, so that a tick that
-  // fails every second does not stack boxes without end.
+  // The same for the error of a timer tick, with at most one open box per text: an error whose
+  // text an open box already shows (a tick's or any other) goes to the diagnostic output instead,
+  // so that a tick failing every second stacks no boxes, and a different error is never hidden.
   void showTickException(const std::exception& error) noexcept;
 
   // A Yes/No question captioned with the title, No being the default; true only for Yes. Once
@@ -104,6 +104,8 @@ class Application {
   void formConstructed(Form& form);
   void formDestroyed(Form& form);
   void writeDiagnostic(const std::string& line) noexcept;
+  // The box of every error display; its text counts as open while it is.
+  void showErrorBox(const std::string& text) noexcept;
 
   platform::Platform& platform_;
   std::string title_;
@@ -113,7 +115,7 @@ class Application {
   bool terminationRequested_ = false;
   // Whether the main form had been created when the termination was asked for.
   bool closeOnTermination_ = false;
-  bool tickErrorShown_ = false;
+  std::vector<std::string> openBoxTexts_;  // of the error boxes open now, outermost first
   Form* mainForm_ = nullptr;
   std::vector<std::unique_ptr<Form>> forms_;  // in creation order
   std::vector<Form*> liveForms_;

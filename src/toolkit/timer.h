@@ -5,7 +5,8 @@
 // - the handler is never entered again while it runs: a tick that falls due inside a modal loop
 //   run by the handler itself is dropped;
 // - a tick's error is shown after the handler has returned, so every timer, this one included,
-//   ticks on while the error box is open.
+//   ticks on while the error box is open; an error whose text an open box already shows goes to
+//   the diagnostic output instead (Application::showTickException).
 // A timer whose ticks serve only what a visible form shows may rest while no form is visible:
 // its system timer stops, so that it wakes nothing, until a form is shown.
 #pragma once

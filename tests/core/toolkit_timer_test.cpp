@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/fake/fake_platform.h"
 #include "toolkit/application.h"
@@ -228,6 +231,76 @@ TEST_F(TimerTest, ATickFailingEverySecondOpensOneBoxAtATime) {
   EXPECT_EQ(machine.windows.messageBoxes.size(), 3u)
       << "once the box is closed, the next one shows";
 }
+
+struct OpenBoxCase {
+  const char* what;
+  bool openedByATick;  // else by another handler's error, as the start-up box is
+  const char* openText;
+  const char* tickText;  // of a tick failing every second while that box is open
+  std::vector<std::string> boxes;
+  std::size_t diagnostics;
+};
+
+void PrintTo(const OpenBoxCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class TickErrorBehindAnOpenBox : public TimerTest,
+                                 public ::testing::WithParamInterface<OpenBoxCase> {};
+
+TEST_P(TickErrorBehindAnOpenBox, GetsABoxOnlyForATextNoOpenBoxShows) {
+  const OpenBoxCase& c = GetParam();
+  toolkit::Timer failing("Timer3");
+  failing.setEnabled(false);
+  failing.setOnTimer([&](toolkit::Component&) { throw std::runtime_error(c.tickText); });
+  int depth = 0;
+  machine.windows.whileMessageBoxOpen = [&](const fake::MessageBoxRecord&) {
+    // The first box stays open for three ticks; any other closes at once.
+    if (depth++ == 0) {
+      failing.setEnabled(true);
+      machine.advance(3000);
+    }
+    --depth;
+  };
+  if (c.openedByATick) {
+    timer.setOnTimer([&](toolkit::Component&) {
+      timer.setEnabled(false);
+      throw std::runtime_error(c.openText);
+    });
+    machine.advance(1000);
+  } else {
+    application.guard([&] { throw std::runtime_error(c.openText); });
+  }
+  std::vector<std::string> texts;
+  for (const auto& box : machine.windows.messageBoxes) texts.push_back(box.text);
+  EXPECT_EQ(texts, c.boxes);
+  EXPECT_EQ(machine.sys.diagnostics.size(), c.diagnostics);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TickErrorBehindAnOpenBox,
+    ::testing::Values(
+        OpenBoxCase{"a tick's box, the same text", true, "no data", "no data", {"no data."}, 3},
+        OpenBoxCase{"a tick's box, another text",
+                    true,
+                    "Mémoire insuffisante",
+                    "no data",
+                    {"Mémoire insuffisante.", "no data.", "no data.", "no data."},
+                    0},
+        OpenBoxCase{
+            "the start-up box, the same text", false, "no data", "no data", {"no data."}, 3},
+        OpenBoxCase{"the start-up box, another text",
+                    false,
+                    "refused",
+                    "no data",
+                    {"refused.", "no data.", "no data.", "no data."},
+                    0},
+        OpenBoxCase{"the same box text, one with its full stop written",
+                    true,
+                    "no data.",
+                    "no data",
+                    {"no data."},
+                    3}));
 
 // A timer whose handler rests it after each tick; the fixture's form starts hidden.
 class RestingTimerTest : public ToolkitTest {
