@@ -6,9 +6,15 @@ void TForm1::FormCreate(Component&) {
   TrayGlyph = std::make_unique<toolkit::Icon>();
   MonitoringEnabled = 1;
 
-  takeMemorySnapshot();
-  TotalPhysMB = BytesToWholeMB(MemorySnapshot.totalPhys);
-  for (toolkit::SpinEdit* field : {&RAM1, &RAM2, &RAM3, &RAM4}) field->setMaxValue(TotalPhysMB);
+  // Equal bounds apply none: until a reading gives the total, loading keeps the stored amounts.
+  for (toolkit::SpinEdit* field : {&RAM1, &RAM2, &RAM3, &RAM4}) {
+    field->setMaxValue(field->minValue());
+  }
+  // Shown, and the form still completed: the status tick gives the bounds once a reading succeeds.
+  application().guard([this] {
+    takeMemorySnapshot();
+    boundAmountsByTotal();
+  });
 
   {
     toolkit::Registry registry;
@@ -31,6 +37,11 @@ void TForm1::FormCreate(Component&) {
 
 void TForm1::takeMemorySnapshot() {
   MemorySnapshot = application().platform().memory().memoryStatus();
+}
+
+void TForm1::boundAmountsByTotal() {
+  TotalPhysMB = BytesToWholeMB(MemorySnapshot.totalPhys);
+  for (toolkit::SpinEdit* field : {&RAM1, &RAM2, &RAM3, &RAM4}) field->setMaxValue(TotalPhysMB);
 }
 
 void TForm1::FormClose(Component&, CloseAction& Action) {

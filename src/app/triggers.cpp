@@ -32,8 +32,7 @@ void TForm1::Timer2Timer(Component&) {
   FreePhysMB = BytesToWholeMB(MemorySnapshot.availPhys);
   application().setTitle("Tavorix = " + std::to_string(FreePhysMB) + " Mo");
 
-  TotalPhysMB = BytesToWholeMB(MemorySnapshot.totalPhys);
-  for (toolkit::SpinEdit* field : {&RAM1, &RAM2, &RAM3, &RAM4}) field->setMaxValue(TotalPhysMB);
+  boundAmountsByTotal();
 
   const std::string separator = application().platform().system().thousandsSeparator();
   Label2.setCaption("Free Physical Memory: " + toolkit::formatGrouped(FreePhysMB, separator) +

@@ -143,6 +143,8 @@ class TForm1 : public toolkit::Form {
   void loadLayout();          // ui/main_form_layout.cpp
   void bindEvents();          // ui/main_form.cpp
   void takeMemorySnapshot();  // app/lifecycle.cpp
+  // TotalPhysMB from the snapshot, and the amount fields' upper bound with it (app/lifecycle.cpp).
+  void boundAmountsByTotal();
   // Timer1's interval from the Interval field (app/triggers.cpp).
   unsigned regularIntervalMs() const;
   // Both restart items: the system is asked only after a Yes (ui/commands.cpp).

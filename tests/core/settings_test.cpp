@@ -514,6 +514,40 @@ TEST_F(SettingsTest, ARegistryThatFailsWhileLoadingIsShownAndTheStartCompletes) 
   EXPECT_TRUE(f.Regularly.checked());
 }
 
+TEST_F(SettingsTest, AMemoryReadingThatFailsAtStartUpBoundsNoStoredAmountUntilOneSucceeds) {
+  const std::pair<const char*, toolkit::SpinEdit TForm1::*> amounts[] = {
+      {"Optimize", &TForm1::RAM1},
+      {"AutoOptimize", &TForm1::RAM2},
+      {"AlarmLevel", &TForm1::RAM3},
+      {"AlarmLevelOptimize", &TForm1::RAM4}};
+  for (const auto& [name, field] : amounts) store(name, 500);
+  fake.memoryInfo.failure.set("cannot read /proc/meminfo");
+  TForm1& f = start();
+  EXPECT_EQ(boxTexts(), std::vector<std::string>{"cannot read /proc/meminfo."});
+  EXPECT_TRUE(trayIconShown()) << "the start completed";
+  EXPECT_TRUE(f.Timer1.enabled());
+  for (const auto& [name, field] : amounts) {
+    EXPECT_EQ((f.*field).value(), 500) << name;
+    // Equal bounds: a value set now is not clamped either.
+    (f.*field).setValue(600);
+    EXPECT_EQ((f.*field).value(), 600) << name;
+    (f.*field).setValue(500);
+  }
+  close();
+  for (const auto& [name, field] : amounts) EXPECT_EQ(stored(name), 500) << name;
+
+  // The next start reads the memory at its first status tick only.
+  TForm1& again = start();
+  fake.memoryInfo.failure.clear();
+  fake.advance(1000);
+  for (const auto& [name, field] : amounts) {
+    EXPECT_EQ((again.*field).maxValue(), 512) << name;
+    EXPECT_EQ((again.*field).value(), 500) << name << ": a bound clamps no value already there";
+    (again.*field).setValue(600);
+    EXPECT_EQ((again.*field).value(), 512) << name;
+  }
+}
+
 TEST_F(SettingsTest, AFailedWriteKeepsTheValuesBeforeItAndTheFormStillCloses) {
   start();
   fake.recording.refused = {"XPos"};

@@ -48,6 +48,38 @@ TEST(MemoryInfo, KeepsCountsAbove4GiBWhole) {
   EXPECT_EQ(status.memoryLoad, 17u);
 }
 
+struct AvailableCase {
+  const char* what;
+  const char* text;
+  std::uint64_t availKiB;
+};
+
+void PrintTo(const AvailableCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class MemoryInfoAvailable : public testing::TestWithParam<AvailableCase> {};
+
+TEST_P(MemoryInfoAvailable, IsMemAvailableOrWithoutItFreeBuffersAndCache) {
+  EXPECT_EQ(parseMeminfo(GetParam().text).availPhys, GetParam().availKiB * kKiB);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemoryInfoAvailable,
+    testing::Values(
+        AvailableCase{"MemAvailable when the kernel gives it",
+                      "MemTotal: 1000 kB\nMemFree: 100 kB\nMemAvailable: 600 kB\nBuffers: 20 kB\n"
+                      "Cached: 300 kB\n",
+                      600},
+        AvailableCase{"an old kernel's free, buffers and cache",
+                      "MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 20 kB\nCached: 300 kB\n", 420},
+        AvailableCase{"the same in another order",
+                      "Cached: 300 kB\nMemTotal: 1000 kB\nBuffers: 20 kB\nMemFree: 100 kB\n", 420},
+        AvailableCase{"all of the memory",
+                      "MemTotal: 1000 kB\nMemFree: 500 kB\nBuffers: 0 kB\n"
+                      "Cached: 500 kB\n",
+                      1000}));
+
 TEST(MemoryInfo, SwapIsOptional) {
   const auto status = parseMeminfo("MemTotal: 1000 kB\nMemAvailable: 1000 kB\n");
   EXPECT_EQ(status.totalPageFile, 1000 * kKiB);
@@ -79,8 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MemoryInfoRefuses,
     testing::Values(
         BadText{"empty text", "", "MemTotal"},
-        BadText{"no MemAvailable (old kernel)", "MemTotal: 1000 kB\nMemFree: 10 kB\n",
-                "MemAvailable"},
+        BadText{"no MemAvailable, and no page cache to estimate it",
+                "MemTotal: 1000 kB\nMemFree: 10 kB\nBuffers: 1 kB\n", "Cached"},
+        BadText{"no MemAvailable, and no free figure",
+                "MemTotal: 1000 kB\nBuffers: 1 kB\nCached: 1 kB\n", "MemFree"},
+        BadText{"an estimate beyond the total",
+                "MemTotal: 1000 kB\nMemFree: 600 kB\nBuffers: 1 kB\nCached: 400 kB\n",
+                "exceeds MemTotal"},
+        BadText{"an estimate beyond 64 bits",
+                "MemTotal: 1000 kB\nMemFree: 18014398509481983 kB\nBuffers: 0 kB\n"
+                "Cached: 18014398509481983 kB\n",
+                "Cached"},
         BadText{"a word for a number", "MemTotal: lots kB\nMemAvailable: 1 kB\n", "MemTotal"},
         BadText{"a negative number", "MemTotal: 1000 kB\nMemAvailable: -1 kB\n", "MemAvailable"},
         BadText{"no unit", "MemTotal: 1000\nMemAvailable: 10 kB\n", "MemTotal"},

@@ -13,9 +13,8 @@ namespace {
 
 constexpr std::string_view kSource = "/proc/meminfo";
 
-[[noreturn]] void fail(std::string_view field, std::string_view problem) {
-  throw std::runtime_error(std::string(kSource) + ": " + std::string(field) + " " +
-                           std::string(problem));
+[[noreturn]] void fail(std::string_view field, const std::string& problem) {
+  throw std::runtime_error(std::string(kSource) + ": " + std::string(field) + " " + problem);
 }
 
 // "   12345 kB" to a byte count.
@@ -33,13 +32,33 @@ std::uint64_t bytesOf(std::string_view field, std::string_view rest) {
   return kib * 1024;
 }
 
+enum Field { kMemTotal, kMemAvailable, kMemFree, kBuffers, kCached, kSwapTotal, kSwapFree, kCount };
+constexpr std::string_view kNames[kCount] = {"MemTotal", "MemAvailable", "MemFree", "Buffers",
+                                             "Cached",   "SwapTotal",    "SwapFree"};
+using Fields = std::optional<std::uint64_t>[kCount];
+
+// MemAvailable, or where the kernel has none (before 3.14, and in some containers) the estimate
+// that the tools of those kernels gave: free memory plus the buffers and the page cache, which
+// the kernel gives up before it swaps.
+std::uint64_t availableOf(const Fields& found) {
+  if (found[kMemAvailable]) return *found[kMemAvailable];
+  std::uint64_t estimate = 0;
+  for (const int part : {kMemFree, kBuffers, kCached}) {
+    if (!found[part]) {
+      fail(kNames[kMemAvailable], "is missing, and so is " + std::string(kNames[part]));
+    }
+    if (*found[part] > std::numeric_limits<std::uint64_t>::max() - estimate) {
+      fail(kNames[part], "is too large");
+    }
+    estimate += *found[part];
+  }
+  return estimate;
+}
+
 }  // namespace
 
 platform::MemoryStatus parseMeminfo(std::string_view text) {
-  enum Field { kMemTotal, kMemAvailable, kSwapTotal, kSwapFree, kFieldCount };
-  static constexpr std::string_view kNames[kFieldCount] = {"MemTotal", "MemAvailable", "SwapTotal",
-                                                           "SwapFree"};
-  std::optional<std::uint64_t> found[kFieldCount];
+  Fields found;
   while (!text.empty()) {
     const auto newline = text.find('\n');
     std::string_view line = text.substr(0, newline);
@@ -47,22 +66,22 @@ platform::MemoryStatus parseMeminfo(std::string_view text) {
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     const std::string_view name = line.substr(0, colon);
-    for (int field = 0; field < kFieldCount; ++field) {
+    for (int field = 0; field < kCount; ++field) {
       if (name != kNames[field]) continue;
       if (found[field]) fail(name, "appears twice");
       found[field] = bytesOf(name, line.substr(colon + 1));
     }
   }
-  for (int required : {kMemTotal, kMemAvailable}) {
-    if (!found[required]) fail(kNames[required], "is missing");
-  }
+  if (!found[kMemTotal]) fail(kNames[kMemTotal], "is missing");
   platform::MemoryStatus status;
   status.totalPhys = *found[kMemTotal];
-  status.availPhys = *found[kMemAvailable];
+  status.availPhys = availableOf(found);
   const std::uint64_t swapTotal = found[kSwapTotal].value_or(0);
   const std::uint64_t swapFree = found[kSwapFree].value_or(0);
   if (status.totalPhys == 0) fail("MemTotal", "is 0");
-  if (status.availPhys > status.totalPhys) fail("MemAvailable", "exceeds MemTotal");
+  if (status.availPhys > status.totalPhys) {
+    fail(found[kMemAvailable] ? "MemAvailable" : "MemFree + Buffers + Cached", "exceeds MemTotal");
+  }
   if (swapFree > swapTotal) fail("SwapFree", "exceeds SwapTotal");
   if (swapTotal > std::numeric_limits<std::uint64_t>::max() - status.totalPhys) {
     fail("SwapTotal", "is too large");

@@ -9,8 +9,9 @@
 
 namespace linuxqt {
 
-// total = MemTotal, available = MemAvailable, the page file = memory plus swap. Throws
-// std::runtime_error naming the field for a text that lacks a field or holds a bad one.
+// total = MemTotal, available = MemAvailable (or, without it, MemFree + Buffers + Cached), the
+// page file = memory plus swap. Throws std::runtime_error naming the field for a text that lacks
+// a field or holds a bad one.
 platform::MemoryStatus parseMeminfo(std::string_view text);
 
 class LinuxMemoryInfo : public platform::MemoryInfo {
