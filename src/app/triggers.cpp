@@ -1,4 +1,5 @@
 // The three timers: the regular check, the status refresh with the alarm check, the CPU check.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,11 +10,11 @@
 
 namespace {
 
-// The percentage rounded halves to even, as the MB conversion rounds; a figure that has no whole
-// number (not a number, or beyond any load) shows as none.
+// The percentage limited to 0..100, since a counter or clock that went back gives a figure beyond
+// any load, and rounded halves to even, as the MB conversion rounds; not a number shows as none.
 std::string cpuLine(double percent) {
-  const double rounded = std::nearbyint(percent);
-  if (!std::isfinite(rounded) || std::fabs(rounded) > 1e9) return "CPU usage: n/a";
+  if (std::isnan(percent)) return "CPU usage: n/a";
+  const double rounded = std::nearbyint(std::clamp(percent, 0.0, 100.0));
   // Adding 0 turns a rounded -0 into 0.
   return "CPU usage: " + std::to_string(static_cast<long long>(rounded + 0.0)) + "%";
 }
@@ -47,7 +48,8 @@ void TForm1::Timer2Timer(Component&) {
 void TForm1::Timer3Timer(Component&) {
   SampleCpuUsage();
   const double percent = CpuUsageFraction(0) * 100;
-  // Not a number compares false, and so counts as below the threshold.
+  // The figure as measured, not as shown; not a number compares false, and so counts as below
+  // the threshold.
   const bool busy = percent >= CPU.value();
   Timer1.setEnabled(busy ? Auto.checked() && !CPUAuto.checked() : Auto.checked());
   Label6.setCaption(cpuLine(percent));

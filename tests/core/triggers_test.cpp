@@ -326,7 +326,11 @@ INSTANTIATE_TEST_SUITE_P(
         CpuCase{"above, regular switch off", 90, 40, false, false, false, "CPU usage: 90%"},
         CpuCase{"threshold 0 is always busy", 0, 0, true, true, false, "CPU usage: 0%"},
         CpuCase{"a half rounds to even, down", 12.5, 40, true, true, true, "CPU usage: 12%"},
-        CpuCase{"a half rounds to even, up", 37.5, 40, true, true, true, "CPU usage: 38%"}));
+        CpuCase{"a half rounds to even, up", 37.5, 40, true, true, true, "CPU usage: 38%"},
+        CpuCase{"above all, shown as 100", 130, 40, true, true, false, "CPU usage: 100%"},
+        CpuCase{"below nothing, shown as 0", -20, 40, true, true, true, "CPU usage: 0%"},
+        CpuCase{"below nothing is below a threshold of 0, though shown as 0", -20, 0, true, true,
+                true, "CPU usage: 0%"}));
 
 TEST_F(Triggers, Timer1FollowsAutoAgainOnTheFirstCpuTickBelowTheThreshold) {
   TForm1& f = start();

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,8 +18,6 @@
 #include "platform/registry.h"
 
 namespace {
-
-constexpr std::int64_t kSampleTime = 134'168'400'001'230'000;  // 2026-03-01 12:00:00.123
 
 // Two processors; the second line lacks the later fields of old kernels' lines.
 constexpr const char* kProcStat =
@@ -57,8 +57,7 @@ Decoded fromText(const char* text, std::uint32_t bufferSize = 4096) {
   std::vector<std::uint8_t> bytes(bufferSize, 0xEE);
   std::uint32_t size = bufferSize;
   std::uint32_t type = 0;
-  const long answer =
-      linuxqt::answerFromProcStat(text, 100, kSampleTime, &type, bytes.data(), &size);
+  const long answer = linuxqt::answerFromProcStat(text, 100, &type, bytes.data(), &size);
   Decoded d = answer == platform::kErrorSuccess ? decode(bytes, size) : Decoded{};
   d.answer = answer;
   d.size = size;
@@ -72,16 +71,55 @@ TEST(ProcStatBlock, HoldsEachProcessorsIdleTimeThenTheTotal) {
   // (idle + iowait) ticks of 1/100 s, in 100-ns units.
   EXPECT_EQ(d.values,
             (std::vector<std::int64_t>{4030 * 100'000LL, 5010 * 100'000LL, 9040 * 100'000LL}));
+  // Stamped with the first processor's time in all: 4,638 ticks, 46.38 s after the zero time.
   const platform::SystemTime t = d.time;
-  EXPECT_EQ(t.year, 2026);
-  EXPECT_EQ(t.month, 3);
-  EXPECT_EQ(t.day, 1);
-  EXPECT_EQ(t.hour, 12);
-  EXPECT_EQ(t.milliseconds, 123);
+  EXPECT_EQ(t.year, 1601);
+  EXPECT_EQ(t.second, 46);
+  EXPECT_EQ(t.milliseconds, 380);
   std::int64_t back = 0;
   ASSERT_TRUE(platform::common::systemTimeToFileTime(t, back));
-  EXPECT_EQ(back, kSampleTime);
+  EXPECT_EQ(back, 4638 * 100'000LL);
 }
+
+double loadOfInstance0(const Decoded& before, const Decoded& after);
+
+struct LoadCase {
+  const char* what;
+  const char* before;  // the first processor's line of two texts read one after the other
+  const char* after;
+  double load;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class ProcStatLoad : public testing::TestWithParam<LoadCase> {};
+
+// The sampler's reading of instance 0 between two blocks lies in 0..1 whatever the figures do.
+TEST_P(ProcStatLoad, IsTheBusyShareOfTheFirstProcessorsOwnTime) {
+  const auto text = [](const char* line) {
+    return std::string("cpu  1 1 1 1 1\n") + line + "\ncpu1 1 1 1 1 1\n";
+  };
+  const Decoded before = fromText(text(GetParam().before).c_str());
+  const Decoded after = fromText(text(GetParam().after).c_str());
+  ASSERT_EQ(after.answer, platform::kErrorSuccess);
+  EXPECT_DOUBLE_EQ(loadOfInstance0(before, after), GetParam().load);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProcStatLoad,
+    testing::Values(LoadCase{"idle all along", "cpu0 10 0 10 1000 0", "cpu0 10 0 10 1100 0", 0.0},
+                    LoadCase{"waiting for the disk is idle", "cpu0 10 0 10 1000 5",
+                             "cpu0 10 0 10 1000 105", 0.0},
+                    LoadCase{"half in user time", "cpu0 10 0 10 1000 0", "cpu0 60 0 10 1050 0",
+                             0.5},
+                    LoadCase{"busy in nice, system, irq and softirq", "cpu0 0 0 0 0 0 0 0 0",
+                             "cpu0 0 25 25 0 0 25 25 0", 1.0},
+                    LoadCase{"stolen time is time too", "cpu0 0 0 0 100 0 0 0 0",
+                             "cpu0 0 0 0 175 0 0 0 25", 0.25},
+                    LoadCase{"an old kernel's line without iowait", "cpu0 10 0 10 1000",
+                             "cpu0 30 0 30 1060", 0.4}));
 
 TEST(ProcStatBlock, NamesTheInstancesAsWindowsDoes) {
   const Decoded d = fromText(kProcStat);

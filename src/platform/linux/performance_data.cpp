@@ -2,7 +2,6 @@
 // object or counter.
 #include "platform/linux/performance_data.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -17,9 +16,13 @@ namespace linuxqt {
 namespace {
 
 constexpr std::int64_t kHundredNsPerSecond = 10'000'000;
-constexpr std::int64_t kUnixEpochAsFileTime = 116'444'736'000'000'000;
 constexpr int kIdleField = 3;  // after user, nice, system
 constexpr int kIowaitField = 4;
+
+struct ProcessorTimes {
+  std::int64_t idle = 0;
+  std::int64_t all = 0;
+};
 
 bool parseNumber(std::string_view text, std::uint64_t& value) {
   const char* end = text.data() + text.size();
@@ -27,9 +30,25 @@ bool parseNumber(std::string_view text, std::uint64_t& value) {
   return error == std::errc() && at == end;
 }
 
-// Idle plus iowait of one "cpu" line's figures, in 100-ns units.
-bool parseIdle(std::string_view figures, long ticksPerSecond, std::int64_t& idle) {
-  std::uint64_t ticks = 0;
+// Ticks to 100-ns units, false when they do not fit.
+bool toHundredNs(std::uint64_t ticks, long ticksPerSecond, std::int64_t& out) {
+  const auto hz = static_cast<std::uint64_t>(ticksPerSecond);
+  const std::uint64_t seconds = ticks / hz;
+  if (seconds >
+      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / kHundredNsPerSecond) -
+          1) {
+    return false;
+  }
+  out = static_cast<std::int64_t>(seconds * kHundredNsPerSecond +
+                                  ticks % hz * kHundredNsPerSecond / hz);
+  return true;
+}
+
+// One "cpu" line's figures: its idle time (idle plus iowait) and its time in all (every field),
+// in 100-ns units.
+bool parseLine(std::string_view figures, long ticksPerSecond, ProcessorTimes& times) {
+  std::uint64_t idle = 0;
+  std::uint64_t all = 0;
   int field = 0;
   while (!figures.empty()) {
     const std::size_t start = figures.find_first_not_of(' ');
@@ -38,42 +57,26 @@ bool parseIdle(std::string_view figures, long ticksPerSecond, std::int64_t& idle
     const std::size_t length = figures.find(' ');
     std::uint64_t value = 0;
     if (!parseNumber(figures.substr(0, length), value)) return false;
-    if (field == kIdleField || field == kIowaitField) {
-      if (value > std::numeric_limits<std::uint64_t>::max() - ticks) return false;
-      ticks += value;
-    }
+    if (value > std::numeric_limits<std::uint64_t>::max() - all) return false;
+    all += value;
+    if (field == kIdleField || field == kIowaitField) idle += value;
     ++field;
     figures.remove_prefix(length == std::string_view::npos ? figures.size() : length);
   }
   // Kernels before 2.5.41 have no iowait; a line without idle is not a processor's.
   if (field <= kIdleField) return false;
-  const auto hz = static_cast<std::uint64_t>(ticksPerSecond);
-  const std::uint64_t seconds = ticks / hz;
-  if (seconds >
-      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / kHundredNsPerSecond) -
-          1) {
-    return false;
-  }
-  idle = static_cast<std::int64_t>(seconds * kHundredNsPerSecond +
-                                   ticks % hz * kHundredNsPerSecond / hz);
-  return true;
+  return toHundredNs(idle, ticksPerSecond, times.idle) &&
+         toHundredNs(all, ticksPerSecond, times.all);
 }
 
 bool isDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::int64_t fileTimeNow() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return kUnixEpochAsFileTime + static_cast<std::int64_t>(now.tv_sec) * kHundredNsPerSecond +
-         now.tv_nsec / 100;
-}
-
 }  // namespace
 
-bool parseProcStatIdle(std::string_view procStat, long ticksPerSecond,
-                       std::vector<std::int64_t>& idle) {
+bool parseProcStat(std::string_view procStat, long ticksPerSecond, std::vector<std::int64_t>& idle,
+                   std::int64_t& sampleTime) {
   if (ticksPerSecond <= 0) return false;
   idle.clear();
   std::int64_t total = 0;
@@ -86,14 +89,15 @@ bool parseProcStatIdle(std::string_view procStat, long ticksPerSecond,
     const std::size_t space = line.find(' ');
     if (space == std::string_view::npos) return false;
     const std::string_view name = line.substr(3, space - 3);
-    std::int64_t value = 0;
-    if (!parseIdle(line.substr(space), ticksPerSecond, value)) return false;
+    ProcessorTimes times;
+    if (!parseLine(line.substr(space), ticksPerSecond, times)) return false;
     if (name.empty()) {
       if (haveTotal) return false;
-      total = value;
+      total = times.idle;
       haveTotal = true;
     } else if (isDigits(name)) {
-      idle.push_back(value);
+      if (idle.empty()) sampleTime = times.all;
+      idle.push_back(times.idle);
     } else {
       return false;
     }
@@ -103,11 +107,14 @@ bool parseProcStatIdle(std::string_view procStat, long ticksPerSecond,
   return true;
 }
 
-long answerFromProcStat(std::string_view procStat, long ticksPerSecond, std::int64_t fileTime,
-                        std::uint32_t* type, std::uint8_t* data, std::uint32_t* size) {
+long answerFromProcStat(std::string_view procStat, long ticksPerSecond, std::uint32_t* type,
+                        std::uint8_t* data, std::uint32_t* size) {
   static std::vector<std::int64_t> idle;
-  if (!parseProcStatIdle(procStat, ticksPerSecond, idle)) return platform::kErrorFileNotFound;
-  return platform::common::answerProcessorQuery(idle, fileTime, type, data, size);
+  std::int64_t sampleTime = 0;
+  if (!parseProcStat(procStat, ticksPerSecond, idle, sampleTime)) {
+    return platform::kErrorFileNotFound;
+  }
+  return platform::common::answerProcessorQuery(idle, sampleTime, type, data, size);
 }
 
 long queryPerformanceData(const std::string&, std::uint32_t* type, std::uint8_t* data,
@@ -115,7 +122,7 @@ long queryPerformanceData(const std::string&, std::uint32_t* type, std::uint8_t*
   static ProcFile file("/proc/stat");
   static std::string procStat;
   if (!file.read(procStat)) return platform::kErrorFileNotFound;
-  return answerFromProcStat(procStat, sysconf(_SC_CLK_TCK), fileTimeNow(), type, data, size);
+  return answerFromProcStat(procStat, sysconf(_SC_CLK_TCK), type, data, size);
 }
 
 }  // namespace linuxqt
