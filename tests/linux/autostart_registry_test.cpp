@@ -28,9 +28,9 @@ Bytes text(const std::string& value) {
   return data;
 }
 
-// The Exec line of an entry's text.
-std::string execLine(const std::string& entry) {
-  const auto at = entry.find("\nExec=");
+// The line of an entry's text that sets the key.
+std::string keyLine(const std::string& entry, const std::string& key) {
+  const auto at = entry.find("\n" + key + "=");
   if (at == std::string::npos) return {};
   return entry.substr(at + 1, entry.find('\n', at + 1) - at - 1);
 }
@@ -74,7 +74,8 @@ class AutoLaunchEntry : public HiveRegistry {
 struct ProgramPath {
   const char* what;
   const char* path;
-  const char* exec;  // the entry's Exec line
+  const char* exec;     // the entry's Exec line
+  const char* tryExec;  // and its TryExec line, by which a desktop skips it once the file is gone
 };
 
 void PrintTo(const ProgramPath& c, std::ostream* out) {
@@ -93,7 +94,8 @@ TEST_P(AutoLaunchPath, IsQuotedSoThatTheDesktopStartsThatProgram) {
   }
   ASSERT_TRUE(fs::exists(autostart_));
   const std::string entry = readFile(autostart_);
-  EXPECT_EQ(execLine(entry), GetParam().exec) << entry;
+  EXPECT_EQ(keyLine(entry, "Exec"), GetParam().exec) << entry;
+  EXPECT_EQ(keyLine(entry, "TryExec"), GetParam().tryExec) << entry;
   EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nName=Tavorix\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nIcon=tavorix\n"), std::string::npos) << entry;
@@ -107,22 +109,31 @@ TEST_P(AutoLaunchPath, IsQuotedSoThatTheDesktopStartsThatProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutoLaunchPath,
-    testing::Values(
-        ProgramPath{"plain", "/usr/bin/tavorix", "Exec=\"/usr/bin/tavorix\""},
-        ProgramPath{"spaces", "/home/a b/My Programs/tavorix",
-                    "Exec=\"/home/a b/My Programs/tavorix\""},
-        ProgramPath{"double quotes", "/opt/\"q\"/tavorix", "Exec=\"/opt/\\\\\"q\\\\\"/tavorix\""},
-        ProgramPath{"backslash", "/opt/back\\slash/tavorix",
-                    "Exec=\"/opt/back\\\\\\\\slash/tavorix\""},
-        ProgramPath{"dollar sign", "/opt/$HOME/tavorix", "Exec=\"/opt/\\\\$HOME/tavorix\""},
-        ProgramPath{"backtick", "/opt/`id`/tavorix", "Exec=\"/opt/\\\\`id\\\\`/tavorix\""},
-        ProgramPath{"percent signs", "/opt/100%/%f/tavorix", "Exec=\"/opt/100%%/%%f/tavorix\""},
-        ProgramPath{"shell characters", "/opt/a;b&c|d>e<f~g#h*i?j(k)l'm/tavorix",
-                    "Exec=\"/opt/a;b&c|d>e<f~g#h*i?j(k)l'm/tavorix\""},
-        ProgramPath{"UTF-8", "/opt/\xC3\xA9t\xC3\xA9/tavorix",
-                    "Exec=\"/opt/\xC3\xA9t\xC3\xA9/tavorix\""},
-        ProgramPath{"equals sign and brackets", "/opt/[a]=b/tavorix",
-                    "Exec=\"/opt/[a]=b/tavorix\""}));
+    testing::Values(ProgramPath{"plain", "/usr/bin/tavorix", "Exec=\"/usr/bin/tavorix\"",
+                                "TryExec=/usr/bin/tavorix"},
+                    ProgramPath{"spaces", "/home/a b/My Programs/tavorix",
+                                "Exec=\"/home/a b/My Programs/tavorix\"",
+                                "TryExec=/home/a b/My Programs/tavorix"},
+                    ProgramPath{"double quotes", "/opt/\"q\"/tavorix",
+                                "Exec=\"/opt/\\\\\"q\\\\\"/tavorix\"",
+                                "TryExec=/opt/\"q\"/tavorix"},
+                    ProgramPath{"backslash", "/opt/back\\slash/tavorix",
+                                "Exec=\"/opt/back\\\\\\\\slash/tavorix\"",
+                                "TryExec=/opt/back\\\\slash/tavorix"},
+                    ProgramPath{"dollar sign", "/opt/$HOME/tavorix",
+                                "Exec=\"/opt/\\\\$HOME/tavorix\"", "TryExec=/opt/$HOME/tavorix"},
+                    ProgramPath{"backtick", "/opt/`id`/tavorix",
+                                "Exec=\"/opt/\\\\`id\\\\`/tavorix\"", "TryExec=/opt/`id`/tavorix"},
+                    ProgramPath{"percent signs", "/opt/100%/%f/tavorix",
+                                "Exec=\"/opt/100%%/%%f/tavorix\"", "TryExec=/opt/100%/%f/tavorix"},
+                    ProgramPath{"shell characters", "/opt/a;b&c|d>e<f~g#h*i?j(k)l'm/tavorix",
+                                "Exec=\"/opt/a;b&c|d>e<f~g#h*i?j(k)l'm/tavorix\"",
+                                "TryExec=/opt/a;b&c|d>e<f~g#h*i?j(k)l'm/tavorix"},
+                    ProgramPath{"UTF-8", "/opt/\xC3\xA9t\xC3\xA9/tavorix",
+                                "Exec=\"/opt/\xC3\xA9t\xC3\xA9/tavorix\"",
+                                "TryExec=/opt/\xC3\xA9t\xC3\xA9/tavorix"},
+                    ProgramPath{"equals sign and brackets", "/opt/[a]=b/tavorix",
+                                "Exec=\"/opt/[a]=b/tavorix\"", "TryExec=/opt/[a]=b/tavorix"}));
 
 TEST_F(AutoLaunchEntry, DeletingTheValueRemovesTheEntry) {
   linuxqt::LinuxRegistry registry(hive_, autostart_, kAutoLaunch);
@@ -225,6 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignEntry{"quoted with escapes, CRLF line ends",
                      "[Desktop Entry]\r\nExec=\"/a b/\\\\$x\\\\\\\\y/tavorix\" -q\r\n",
                      "\"/a b/$x\\y/tavorix\""},
+        ForeignEntry{"an earlier version's, without TryExec",
+                     "[Desktop Entry]\nType=Application\nName=Tavorix\nIcon=tavorix\n"
+                     "Exec=\"/usr/bin/tavorix\"\n",
+                     "\"/usr/bin/tavorix\""},
         ForeignEntry{"a comment and no Exec", "# made by hand\n[Desktop Entry]\nName=Tavorix\n",
                      "\"\""}));
 

@@ -116,7 +116,12 @@ std::string formatAutostartEntry(std::string_view programPath) {
          "Name=Tavorix\n"
          "Icon=tavorix\n"
          "Exec=" +
-         escapedValue(quotedWord(programPath)) + "\n";
+         escapedValue(quotedWord(programPath)) +
+         "\n"
+         // A desktop skips the entry quietly once the program is gone. A plain string: the Exec
+         // quoting does not apply.
+         "TryExec=" +
+         escapedValue(programPath) + "\n";
 }
 
 std::optional<std::string> autostartProgram(std::string_view entryText) {

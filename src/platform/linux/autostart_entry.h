@@ -9,8 +9,9 @@
 
 namespace linuxqt {
 
-// The desktop entry that starts the program at the path at log-in. Throws std::runtime_error for a
-// path that an entry cannot hold (empty, a control character, or not UTF-8).
+// The desktop entry that starts the program at the path at log-in, while that file is there.
+// Throws std::runtime_error for a path that an entry cannot hold (empty, a control character, or
+// not UTF-8).
 std::string formatAutostartEntry(std::string_view programPath);
 // The program that the entry's Exec starts (its first word, unquoted), empty when it has none; or
 // nothing when the entry is disabled.
