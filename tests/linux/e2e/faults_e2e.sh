@@ -1,0 +1,253 @@
+#!/usr/bin/env bash
+# End-to-end checks of the Linux program where the machine fails it or misleads it: a memory
+# status without MemAvailable or that cannot be read, timers that fail with different errors, a
+# processor's counters that run ahead of the clock or back, and the autostart entry of a program
+# that may be removed. Each check has an X server of its own, with openbox and trayer.
+# usage: faults_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK
+set -euo pipefail
+source "$(dirname "$0")/e2e_common.sh"
+
+prepare_check() {
+  # Built beside the window closer.
+  stand_in=$(dirname "$close_window")/session_stand_in
+  # A program held in a modal box may not answer the signal at once.
+  stop_grace=3
+}
+program_texts=
+
+# A session bus of the test's own with the stand-in's accessibility bus on it, through which the
+# checks read the program's texts (no tray watcher: the icon is trayer's).
+start_session_services() {
+  dbus-daemon --session --nofork --address="unix:path=$work/bus" >/dev/null 2>&1 &
+  started+=($!)
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+  wait_for "the session bus" test -S "$work/bus"
+  "$stand_in" serve no-watcher 2>"$work/stand-in" &
+  started+=($!)
+  wait_for "the stand-in" busctl --user status org.a11y.Bus
+  # Qt exports the widgets on the accessibility bus only while something may read them.
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# openbox and trayer, and the texts on the accessibility bus.
+start_desktop_with_texts() {
+  start_desktop
+  start_session_services
+}
+
+# The program in a mount namespace of its own where each /proc file named is a file of the test's:
+# /proc/FILE SOURCE pairs, then "--" and the command (the program by default).
+start_program_seeing() {
+  local as_root=()
+  ((EUID == 0)) || as_root=(--map-root-user)
+  local args=("$@")
+  [[ ${args[-1]} != -- ]] || args+=("$program")
+  # shellcheck disable=SC2016
+  start_program unshare "${as_root[@]}" --mount --propagation private -- sh -c '
+    while [ "$1" != -- ]; do mount --bind "$2" "$1" || exit 1; shift 2; done
+    shift
+    exec "$@"' bind "${args[@]}"
+}
+
+# The program without the rights that pass over a file's mode, so that a file of mode 000 is as
+# unreadable to it as to any user.
+without_override() {
+  echo setpriv --bounding-set=-dac_override,-dac_read_search -- "$program"
+}
+
+texts() { "$stand_in" texts; }
+shows_text() { texts | grep -qxF "$1"; }
+shows_text_beginning() { texts | awk -v p="$1" 'index($0, p) == 1 {f = 1} END {exit !f}'; }
+
+# The program's open error boxes: dialog windows of its process.
+error_boxes() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && echo "$id"
+  done
+  return 0
+}
+box_count() { error_boxes | wc -l; }
+boxes_at_least() { (($(box_count) >= $1)); }
+no_box() { (($(box_count) == 0)); }
+
+# Shows the window with a left click on the tray icon.
+show_window() {
+  wait_for "the tray icon" tray_icon
+  click_icon "$(tray_icon)"
+  wait_for "the window shown by a left click" is_mapped "$window"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+}
+
+# "&AutoLaunch" in the window's "&Plus" menu, through its mnemonics.
+pick_autolaunch() {
+  xdotool key alt+p
+  sleep 0.3
+  xdotool key a
+}
+
+close_program() {
+  "$close_window" "$window"
+  expect_exit 0 "closed by its close button"
+}
+
+settings_file() { echo "$XDG_CONFIG_HOME/tavorix/registry.reg"; }
+write_settings() {
+  mkdir -p "$(dirname "$(settings_file)")"
+  printf '%s\r\n' REGEDIT4 '' '[HKEY_LOCAL_MACHINE\Software\Corvane Software\Tavorix]' "$@" \
+    >"$(settings_file)"
+}
+
+# The machine's /proc/meminfo without its MemAvailable line, and with MemFree, Buffers and Cached
+# as given (MB).
+meminfo_without_available() {
+  awk -v free=$(($1 * 1024)) -v buffers=$(($2 * 1024)) -v cached=$(($3 * 1024)) '
+    /^MemAvailable:/ {next}
+    /^MemFree:/ {printf "MemFree:        %8d kB\n", free; next}
+    /^Buffers:/ {printf "Buffers:        %8d kB\n", buffers; next}
+    /^Cached:/ {printf "Cached:         %8d kB\n", cached; next}
+    1' /proc/meminfo
+}
+
+check_meminfo_without_available() {
+  # A kernel before MemAvailable: free memory is what such kernels' tools counted, and the program
+  # runs as on any other machine, with no box.
+  meminfo_without_available 100 20 80 >"$work/meminfo"
+  start_desktop_with_texts
+  start_program_seeing /proc/meminfo "$work/meminfo" --
+  find_window
+  wait_for "the tray icon" tray_icon
+  wait_for "the memory line of free, buffers and cache" \
+    shows_text_beginning "Free Physical Memory: 200 / "
+  sleep 1.5
+  no_box || fail "$(box_count) error boxes"
+  close_program
+}
+
+check_meminfo_unreadable() {
+  # A memory status that cannot be read at the start: its box, the start completed, the stored
+  # amount kept whole, and the icon once the box is answered.
+  write_settings '"Optimize"=dword:000001f4'
+  cat /proc/meminfo >"$work/meminfo"
+  chmod 000 "$work/meminfo"
+  start_desktop_with_texts
+  # shellcheck disable=SC2046
+  start_program_seeing /proc/meminfo "$work/meminfo" -- $(without_override)
+  wait_for "the start-up error box" boxes_at_least 1
+  wait_for "the box's text" shows_text "cannot read /proc/meminfo."
+  # The status and regular ticks fail the same way behind it: no second box of the same text.
+  sleep 2.5
+  (($(box_count) == 1)) || fail "$(box_count) boxes for one failing reading"
+  grep -qxF "cannot read /proc/meminfo." "$work/stderr" ||
+    fail "the ticks' errors are not on the diagnostic output"
+  # Readable from now on: the next reading succeeds and the boxes stop.
+  chmod 644 "$work/meminfo"
+  xdotool windowactivate --sync "$(error_boxes | head -n1)" key Return 2>/dev/null
+  wait_for "the box to close" no_box
+  wait_for "the tray icon after the box" tray_icon
+  wait_for "the memory line" shows_text_beginning "Free Physical Memory: "
+  find_window
+  close_program
+  grep -qF '"Optimize"=dword:000001f4' "$(settings_file)" ||
+    fail "the stored amount of 500 did not survive: $(grep Optimize "$(settings_file)")"
+}
+
+check_two_tick_errors() {
+  # The CPU tick fails every second from the start (no processor to sample), and then the status
+  # tick too (no memory status): a box for each text, and no more while they are open.
+  cat /proc/meminfo >"$work/meminfo"
+  : >"$work/stat"
+  start_desktop_with_texts
+  start_program_seeing /proc/meminfo "$work/meminfo" /proc/stat "$work/stat" --
+  find_window
+  wait_for "the sampler's box" shows_text 'Unable to locate the "Processor" performance object.'
+  wait_for "the memory line behind it" shows_text_beginning "Free Physical Memory: "
+  : >"$work/meminfo"
+  wait_for "a box for the memory reading too" shows_text "cannot read /proc/meminfo."
+  sleep 2.5
+  (($(box_count) == 2)) || fail "$(box_count) boxes for two errors"
+}
+
+# A /proc/stat of one processor whose figures (ticks) the test sets, written in place over the
+# same number of bytes, since the program sees this very inode.
+write_stat() {
+  local line
+  line=$(printf ' %012d 0 0 %012d 0 0 0 0 0 0' "$1" "$2")
+  printf 'cpu %s\ncpu0%s\n' "$line" "$line" >"$work/stat.new"
+  dd if="$work/stat.new" of="$work/stat" conv=notrunc status=none
+}
+
+# Every quarter of a second: idle time grows by a second (four times as fast as the clock); or,
+# with "back", the user time grows by two seconds while the idle time goes back by one.
+run_processor() {
+  local user=100 idle=100000
+  while :; do
+    if [[ -e $work/back ]]; then
+      user=$((user + 200)) idle=$((idle - 100))
+    else
+      idle=$((idle + 100))
+    fi
+    write_stat "$user" "$idle"
+    sleep 0.25
+  done
+}
+
+cpu_line() { texts | grep -E '^CPU usage: '; }
+cpu_line_is() { [[ $(cpu_line) == "$1" ]]; }
+
+# Reads the CPU line for three seconds: each reading must lie in 0..100.
+cpu_line_stays_in_range() {
+  local end=$((SECONDS + 3)) line figure
+  while ((SECONDS < end)); do
+    line=$(cpu_line)
+    figure=${line#CPU usage: }
+    figure=${figure%\%}
+    [[ $figure =~ ^[0-9]+$ ]] && ((figure <= 100)) || fail "the CPU line reads '$line'"
+    sleep 0.2
+  done
+}
+
+check_cpu_line_in_range() {
+  # Idle time measured against the processor's own time, never the wall clock: 0% for a processor
+  # that only idles however its counters run, and a figure beyond 100% shows as 100%.
+  write_stat 100 100000
+  start_desktop_with_texts
+  run_processor &
+  started+=($!)
+  start_program_seeing /proc/stat "$work/stat" --
+  find_window
+  wait_for "the CPU line of an idle processor" cpu_line_is "CPU usage: 0%"
+  cpu_line_stays_in_range
+  touch "$work/back"
+  wait_for "the CPU line of a counter that went back" cpu_line_is "CPU usage: 100%"
+  cpu_line_stays_in_range
+}
+
+check_autolaunch_tryexec() {
+  # The entry names the program for TryExec too, so that a desktop skips it once the program is
+  # removed; an entry written before, without TryExec, still counts as set.
+  local folder="$work/Mes programmes/\$HOME it's 100%"
+  mkdir -p "$folder"
+  cp "$program" "$folder/tavorix"
+  program=$folder/tavorix
+  local entry=$XDG_CONFIG_HOME/autostart/tavorix.desktop
+  start_desktop_with_texts
+  start_program
+  find_window
+  show_window
+  pick_autolaunch
+  wait_for "the autostart entry" test -f "$entry"
+  grep -qxF "TryExec=$program" "$entry" || fail "no TryExec=$program in: $(cat "$entry")"
+  desktop-file-validate "$entry" || fail "desktop-file-validate refuses $entry"
+  close_program
+
+  grep -v '^TryExec=' "$entry" >"$work/entry" && cp "$work/entry" "$entry"
+  start_program
+  find_window
+  show_window
+  pick_autolaunch
+  wait_for "the entry without TryExec to be removed" bash -c "[[ ! -e '$entry' ]]"
+  close_program
+}
+
+e2e_main "$@"
