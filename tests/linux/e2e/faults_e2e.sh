@@ -2,7 +2,8 @@
 # End-to-end checks of the Linux program where the machine fails it or misleads it: a memory
 # status without MemAvailable or that cannot be read, timers that fail with different errors, a
 # processor's counters that run ahead of the clock or back, and the autostart entry of a program
-# that may be removed. Each check has an X server of its own, with openbox and trayer.
+# that may be removed; and scripts/run's word on how to end it. Each check of the program has an
+# X server of its own, with openbox and trayer.
 # usage: faults_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK
 set -euo pipefail
 source "$(dirname "$0")/e2e_common.sh"
@@ -13,7 +14,6 @@ prepare_check() {
   # A program held in a modal box may not answer the signal at once.
   stop_grace=3
 }
-program_texts=
 
 # A session bus of the test's own with the stand-in's accessibility bus on it, through which the
 # checks read the program's texts (no tray watcher: the icon is trayer's).
@@ -202,7 +202,7 @@ cpu_line_stays_in_range() {
     line=$(cpu_line)
     figure=${line#CPU usage: }
     figure=${figure%\%}
-    [[ $figure =~ ^[0-9]+$ ]] && ((figure <= 100)) || fail "the CPU line reads '$line'"
+    if [[ ! $figure =~ ^[0-9]+$ ]] || ((figure > 100)); then fail "the CPU line reads '$line'"; fi
     sleep 0.2
   done
 }
@@ -248,6 +248,27 @@ check_autolaunch_tryexec() {
   pick_autolaunch
   wait_for "the entry without TryExec to be removed" bash -c "[[ ! -e '$entry' ]]"
   close_program
+}
+
+check_run_script() {
+  # scripts/run, in a copy of the tree whose build and program are stand-ins: one line says where
+  # the program runs and how to end it, then the program runs in the script's place.
+  local tree=$work/tree
+  mkdir -p "$tree/scripts" "$tree/build/linux" "$work/bin"
+  cp "$(dirname "$0")/../../../scripts/run" "$(dirname "$0")/../../../scripts/packages.sh" \
+    "$tree/scripts/"
+  printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
+  printf '#!/bin/sh\necho "the program, as $$"\n' >"$tree/build/linux/tavorix"
+  chmod +x "$work/bin/cmake" "$tree/build/linux/tavorix"
+  PATH=$work/bin:$PATH "$tree/scripts/run" >"$work/run.out" 2>"$work/stderr" & local run=$!
+  local status=0
+  wait "$run" || status=$?
+  ((status == 0)) || fail "scripts/run ended with $status"
+  mapfile -t said <"$work/run.out"
+  ((${#said[@]} == 2)) || fail "scripts/run said: $(cat "$work/run.out")"
+  [[ ${said[0]} == *"running in the tray"* && ${said[0]} == *Exit* && ${said[0]} == *Ctrl+C* ]] ||
+    fail "the first line reads '${said[0]}'"
+  [[ ${said[1]} == "the program, as $run" ]] || fail "the program did not run in its place: ${said[1]}"
 }
 
 e2e_main "$@"
