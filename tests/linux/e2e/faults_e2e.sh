@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end checks of the Linux program where the machine fails it or misleads it: a memory
 # status without MemAvailable or that cannot be read, timers that fail with different errors, a
-# processor's counters that run ahead of the clock or back, and the autostart entry of a program
-# that may be removed; and scripts/run's word on how to end it. Each check of the program has an
+# processor's counters that run ahead of the clock or back, the autostart entry of a program that
+# may be removed, the window's icon name at a show; and scripts/run's word on how to end it. Each check of the program has an
 # X server of its own, with openbox and trayer.
 # usage: faults_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK
 set -euo pipefail
@@ -248,6 +248,39 @@ check_autolaunch_tryexec() {
   pick_autolaunch
   wait_for "the entry without TryExec to be removed" bash -c "[[ ! -e '$entry' ]]"
   close_program
+}
+
+# A /proc/meminfo of the test's own: the machine's but for its MemAvailable figure (MB), written in
+# place over the same number of bytes, since the program sees this very inode.
+write_meminfo() {
+  [[ -f $work/meminfo.machine ]] || cat /proc/meminfo >"$work/meminfo.machine"
+  awk -v kib=$(($1 * 1024)) '/^MemAvailable:/ {printf "MemAvailable: %12d kB\n", kib; next} 1' \
+    "$work/meminfo.machine" >"$work/meminfo.new"
+  dd if="$work/meminfo.new" of="$work/meminfo" conv=notrunc status=none
+}
+
+icon_name() { xprop -id "$window" _NET_WM_ICON_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p'; }
+icon_name_is() { [[ $(icon_name) == "$1" ]]; }
+
+check_icon_name_at_show() {
+  # The window's icon name, which a task bar shows, is the title's from the moment the window is
+  # shown, and follows it while it is; so it is after a hide and a show again.
+  write_meminfo 300
+  start_desktop_with_texts
+  start_program_seeing /proc/meminfo "$work/meminfo" --
+  find_window
+  wait_for "the title of the test's figure" shows_text_beginning "Free Physical Memory: 300 / "
+  show_window
+  wait_for "the icon name at the first show" icon_name_is "Tavorix = 300 Mo"
+  write_meminfo 310
+  wait_for "the icon name to follow" icon_name_is "Tavorix = 310 Mo"
+  # "&Hide", as the user would.
+  xdotool key alt+h
+  wait_for "the window hidden" is_unmapped "$window"
+  write_meminfo 320
+  wait_for "the memory line of the hidden window" shows_text_beginning "Free Physical Memory: 320 / "
+  show_window
+  wait_for "the icon name at the next show" icon_name_is "Tavorix = 320 Mo"
 }
 
 check_run_script() {
