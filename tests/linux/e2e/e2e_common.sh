@@ -25,6 +25,7 @@
 #                     first two, start_desktop all three
 #   main_window, find_window    the main window, found by its caption, into $window
 #   start_in_tray     the program started, its window found and its icon docked in trayer ($icon)
+#   start_session_services    a session bus of the check's own with the session stand-in on it
 #   map_state, is_mapped, is_unmapped, tray_icon, click_icon    windows and trayer's icon
 # stop_grace: seconds a process may take to end on TERM before it is killed (empty: no limit).
 
@@ -204,6 +205,21 @@ start_in_tray() {
   find_window
   wait_for "the tray icon" tray_icon
   icon=$(tray_icon)
+}
+
+# A session bus of the test's own, with the session stand-in's ($stand_in) tray watcher and
+# accessibility bus on it; with "no-watcher", the accessibility bus alone, so that the tray icon
+# is the X11 one.
+start_session_services() {
+  dbus-daemon --session --nofork --address="unix:path=$work/bus" >/dev/null 2>&1 &
+  started+=($!)
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+  wait_for "the session bus" test -S "$work/bus"
+  "$stand_in" serve "$@" 2>"$work/stand-in" &
+  started+=($!)
+  wait_for "the stand-in" busctl --user status org.a11y.Bus
+  # Qt exports the widgets on the accessibility bus only while something may read them.
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
 map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }

@@ -15,24 +15,11 @@ prepare_check() {
   stop_grace=3
 }
 
-# A session bus of the test's own with the stand-in's accessibility bus on it, through which the
-# checks read the program's texts (no tray watcher: the icon is trayer's).
-start_session_services() {
-  dbus-daemon --session --nofork --address="unix:path=$work/bus" >/dev/null 2>&1 &
-  started+=($!)
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
-  wait_for "the session bus" test -S "$work/bus"
-  "$stand_in" serve no-watcher 2>"$work/stand-in" &
-  started+=($!)
-  wait_for "the stand-in" busctl --user status org.a11y.Bus
-  # Qt exports the widgets on the accessibility bus only while something may read them.
-  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-}
-
-# openbox and trayer, and the texts on the accessibility bus.
+# openbox and trayer, and the program's texts on the accessibility bus (no tray watcher: the icon
+# is trayer's).
 start_desktop_with_texts() {
   start_desktop
-  start_session_services
+  start_session_services no-watcher
 }
 
 # The program in a mount namespace of its own where each /proc file named is a file of the test's:

@@ -15,20 +15,6 @@ prepare_check() {
   settings_folder=$XDG_CONFIG_HOME/tavorix
 }
 
-# A session bus of the test's own, with the stand-in's tray watcher and accessibility bus on it;
-# with "no-watcher", the accessibility bus alone, so that the tray icon is the X11 one.
-start_session_services() {
-  dbus-daemon --session --nofork --address="unix:path=$work/bus" >/dev/null 2>&1 &
-  started+=($!)
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
-  wait_for "the session bus" test -S "$work/bus"
-  "$stand_in" serve "$@" 2>"$work/stand-in" &
-  started+=($!)
-  wait_for "the stand-in" busctl --user status org.a11y.Bus
-  # Qt exports the widgets on the accessibility bus only while something may read them.
-  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-}
-
 # The test's system bus, with the logind stand-in answering restarts as $1 says (grant, no, deny)
 # and writing each call it gets to $work/logind.
 start_system_bus() {
