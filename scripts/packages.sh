@@ -12,7 +12,8 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenc
   g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils openbox trayer
   xfce4-panel xfconf sway waybar dbus-daemon dbus-bin systemd python3
   clang libclang-rt-14-dev desktop-file-utils imagemagick dpkg-dev lintian unzip gnuplot-nox
-  at-spi2-core python3-gi gir1.2-atspi-2.0 qt6-gtk-platformtheme gnome-themes-extra qt6ct)
+  at-spi2-core python3-gi gir1.2-atspi-2.0 qt6-gtk-platformtheme gnome-themes-extra qt6ct
+  gnome-shell gnome-shell-extension-appindicator python3-dbusmock)
 
 install_missing() {
   local missing=()

@@ -153,7 +153,10 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (!systemReportsPlaces() || geometry().topLeft() == lastPos_) return;
+  // A hidden window stays where it was last placed: GNOME Shell, as it unmaps a window, reports
+  // its frame's corner as the window's, which would have it creep up by the title bar's height
+  // at every hide.
+  if (!isVisible() || !systemReportsPlaces() || geometry().topLeft() == lastPos_) return;
   lastPos_ = geometry().topLeft();
   listener_.nativeMoved({lastPos_.x(), lastPos_.y()});
 }
@@ -190,7 +193,11 @@ void LinuxFormPeer::setVisible(bool visible) {
     window_->hide();
     return;
   }
-  if (!window_->isVisible()) forgetWindowManagerState();
+  if (!window_->isVisible()) {
+    forgetWindowManagerState();
+    // Qt may have taken up a place the window manager reported as it hid the window.
+    window_->moveTo(window_->place());
+  }
   // A window the user minimised comes back as it was before.
   window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
   window_->show();

@@ -17,6 +17,8 @@ class FormWindow : public QMainWindow {
   // Where the controls without a panel sit: exactly the form's client area.
   QWidget* clientArea() const { return client_; }
   void moveTo(QPoint topLeft);
+  // The place it was last given or last moved to while shown.
+  QPoint place() const { return lastPos_; }
   // The menu bar shows the holder's actions (menus among them) and goes with the holder. The bar
   // is made, and the window sized to it, now if the window was shown before, else when it is
   // first shown or minimised: a bar loads its extension button's picture, and the image plugins

@@ -450,6 +450,8 @@ check_wayland() {
   start_x_desktop
   DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus start_program "$program"
   wait_for "the main window on X11" main_window
+  # Shown for want of a tray after a while: a hidden window keeps the place it was given.
+  wait_for "the window shown with no tray" is_mapped "$(main_window)"
   # Moved again until the program's own placing at start is over and the move stays.
   wait_for "the window to stay where it was moved" moved_to "$(main_window)" 123 145
   kill -TERM "$program_pid"

@@ -116,6 +116,83 @@ close_program() {
   expect_exit 0 "closed by its close button"
 }
 
+# The window's place after each of several shows from the tray icon, pressed by $1, and hides.
+places_after_shows() {
+  local press=$1 n
+  for n in 1 2 3 4; do
+    "$press"
+    wait_for "the window shown ($n)" is_mapped "$window"
+    sleep 0.8 # the window manager's answer to the place
+    place "$window"
+    "$press"
+    wait_for "the window hidden ($n)" is_unmapped "$window"
+    sleep 0.6 # two clicks closer than this are a double click
+  done
+}
+click_tray_icon() { click_icon "$icon" 1; }
+
+check_place_kept_openbox() {
+  # Shown and hidden again and again under openbox: the stored place, every time and at the close.
+  start_desktop
+  store_place 352 202
+  start_in_tray
+  local places
+  places=$(places_after_shows click_tray_icon | sort -u)
+  [[ $places == 352,202 ]] || fail "shown at: $(echo $places)"
+  close_program
+  [[ $(stored_place) == 352,202 ]] || fail "stored $(stored_place)"
+}
+
+# GNOME Shell as the window manager, headless on the X server, with its AppIndicator extension
+# as the tray; it needs a system bus with logind, here a mock of it.
+start_gnome_shell() {
+  start_x
+  dbus-daemon --config-file="$(dirname "$0")/system_bus.conf" --nofork \
+    --address="$DBUS_SYSTEM_BUS_ADDRESS" >/dev/null 2>&1 &
+  started+=($!)
+  wait_for "the system bus" test -S "$work/system-bus"
+  /usr/bin/python3 -m dbusmock --system --template logind >/dev/null 2>&1 &
+  started+=($!)
+  wait_for "logind's mock" busctl --system status org.freedesktop.login1
+  dbus-daemon --session --nofork --address="unix:path=$work/bus" >/dev/null 2>&1 &
+  started+=($!)
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+  wait_for "the session bus" test -S "$work/bus"
+  export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=x11
+  gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']"
+  gsettings set org.gnome.desktop.interface enable-animations false
+  gnome-shell --x11 --sm-disable >"$work/gnome-shell" 2>&1 &
+  started+=($!)
+  wait_for "GNOME Shell's tray watcher" busctl --user status org.kde.StatusNotifierWatcher
+  sleep 1
+  xdotool key Escape # out of the overview it starts in
+}
+
+# The program's item as the shell's watcher lists it ("bus name@path").
+tray_item() {
+  busctl --user get-property org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems | grep -o ':[0-9.]*' | grep .
+}
+activate_item() {
+  busctl --user call "$item" /StatusNotifierItem org.kde.StatusNotifierItem Activate ii 0 0
+}
+
+check_place_kept_gnome_shell() {
+  # Under GNOME Shell the window crept up by the title bar's height at each hide, and the crept
+  # place was stored: it now comes back where it was stored, every time and at the close.
+  start_gnome_shell
+  store_place 352 202
+  start_program
+  find_window
+  wait_for "the tray item" tray_item
+  item=$(tray_item)
+  local places
+  places=$(places_after_shows activate_item | sort -u)
+  [[ $places == 352,202 ]] || fail "shown at: $(echo $places)"
+  close_program
+  [[ $(stored_place) == 352,202 ]] || fail "stored $(stored_place)"
+}
+
 check_place_off_screen() {
   # Stored on a larger screen: a corner of the window on this 1024 x 768 one. It comes wholly
   # onto the screen when shown, and that place is stored at the close.
