@@ -2,25 +2,16 @@
 # End-to-end checks of what a screen reader reads of the Linux program through AT-SPI, of the
 # focus marks a keyboard user sees, and of the window's contrast under light and dark desktop
 # themes. Each check has its own display, session bus and accessibility bus.
-# usage: a11y_e2e.sh --list
-#        a11y_e2e.sh PROGRAM X_CLOSE_WINDOW CHECK
+# usage: a11y_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK
 set -euo pipefail
-
 here=$(cd "$(dirname "$0")" && pwd)
-checks=(fields links tray-menu focus-marks contrast-light contrast-adwaita-dark
-  contrast-fusion-dark)
-if [[ ${1:-} == --list ]]; then
-  printf '%s\n' "${checks[@]}"
-  exit 0
-fi
-program=$1
-x_close_window=$2
-check=$3
+source "$here/e2e_common.sh"
+
 reader=("/usr/bin/python3" "$here/a11y_reader.py")
 
-source "$here/e2e_common.sh"
-begin_e2e tavorix-a11y
-mkdir -m 700 "$work/config"
+prepare_check() {
+  mkdir -m 700 "$work/config"
+}
 
 # A session bus of the check's own with the accessibility bus on it, and the program exporting its
 # widgets there (the tray stays an XEmbed one: no watcher runs).
@@ -43,13 +34,10 @@ read_tree() { "${reader[@]}" "$@"; }
 # The program on a display with a window manager and trayer, its window shown by a click on the
 # icon and found on the accessibility bus.
 start_shown() {
-  start_x
-  start_window_manager
-  start_tray_host
+  start_desktop
   start_accessibility_bus
-  start_program
-  wait_for "the tray icon" tray_icon
-  click_icon "$(tray_icon)" 1
+  start_in_tray
+  click_icon "$icon" 1
   wait_for "the window on the accessibility bus" read_tree places "push button"
   wait_for "the memory line" read_tree total
   # Nothing hovered: the links at rest.
@@ -117,7 +105,7 @@ check_links() {
 # say whether they are checked; one chosen through the bus loses its mark.
 check_tray_menu() {
   start_shown
-  click_icon "$(tray_icon)" 3
+  click_icon "$icon" 3
   wait_for "the pop-up in the tree" read_tree popup
   local expected=$'menu item\tMaximize\t-\ncheck box\tEnabled\tchecked\nmenu item\tRestart Windows\t-
 separator\t\t-\nmenu item\tOptimize\t-\ncheck box\tOptimize regularly\tchecked
@@ -129,7 +117,7 @@ check box\tOptimize at alarm level\tchecked\nseparator\t\t-\nmenu item\tExit\t-'
   wait_for "the pop-up closed" bash -c "! ${reader[*]@Q} popup"
   # A press that comes while the closing menu still holds the pointer goes to it.
   sleep 1
-  click_icon "$(tray_icon)" 3
+  click_icon "$icon" 3
   wait_for "the pop-up open again" read_tree popup
   seen=$(read_tree popup)
   [[ $seen == "${expected/regularly$'\t'checked/regularly$'\t'-}" ]] ||
@@ -142,8 +130,6 @@ check box\tOptimize at alarm level\tchecked\nseparator\t\t-\nmenu item\tExit\t-'
 # compared on its frame only, where its caret never blinks.
 check_focus_marks() {
   start_shown
-  local window
-  window=$(xdotool search --name 'Tavorix 1.0' | head -n1)
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   local stops=() boxes=() first='' stop
   for ((i = 0; i < 20; i++)); do
@@ -174,7 +160,7 @@ check_focus_marks() {
 }
 
 # Every field's digits, button caption and link at rest stand at 4.5:1 or more.
-check_contrast() {
+measure_contrast() {
   start_shown
   import -window root -depth 8 "$work/shot.ppm"
   local role
@@ -187,11 +173,11 @@ check_contrast() {
   return 0
 }
 
-check_contrast_light() { check_contrast; }
+check_contrast_light() { measure_contrast; }
 
 check_contrast_adwaita_dark() {
   export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
-  check_contrast
+  measure_contrast
 }
 
 # Fusion with the dark palette of qt6ct's "darker" scheme.
@@ -200,8 +186,7 @@ check_contrast_fusion_dark() {
   printf '[Appearance]\ncustom_palette=true\ncolor_scheme_path=%s\nstyle=Fusion\n' \
     /usr/share/qt6ct/colors/darker.conf >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf"
   export QT_QPA_PLATFORMTHEME=qt6ct
-  check_contrast
+  measure_contrast
 }
 
-: "$x_close_window"
-"check_${check//-/_}"
+e2e_main "$@"
