@@ -99,6 +99,7 @@ ControlWindow::ControlWindow(const platform::ControlSpec& description,
     : listener_(listener), container_(container), spec_(description) {}
 
 ControlWindow::~ControlWindow() {
+  if (annotated_) annotations().forget(window_.get());
   if (window_) {
     RemoveWindowSubclass(window_.get(), &ControlWindow::subclassProc, kSubclassId);
     RemovePropW(window_.get(), kPeerProperty);
@@ -115,6 +116,12 @@ void ControlWindow::adopt(HWND window, HFONT font, bool takesFocus) {
   // A new child window goes below its siblings; what takes the focus is lifted over them.
   SetWindowPos(window, takesFocus ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void ControlWindow::annotate(const WindowAnnotation& annotation) {
+  if (!window_) return;
+  annotations().annotate(window_.get(), annotation);
+  annotated_ = true;
 }
 
 void ControlWindow::setText(const std::string& text) {

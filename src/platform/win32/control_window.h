@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/accessibility.h"
 #include "platform/win32/handles.h"
 #include "platform/windowing.h"
 
@@ -64,6 +65,8 @@ class ControlWindow : public platform::ControlPeer {
   // the focus goes over its siblings and one that takes none below them, so that the fields set
   // in a label's gaps show and get the clicks.
   void adopt(HWND window, HFONT font, bool takesFocus);
+  // Tells assistive technology more of the control's window, until the control goes.
+  void annotate(const WindowAnnotation& annotation);
   // The subclass's own handling; true when the message is done with.
   virtual bool filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -73,6 +76,9 @@ class ControlWindow : public platform::ControlPeer {
   Container& container_;
   platform::ControlSpec spec_;
   UniqueWindow window_;
+
+ private:
+  bool annotated_ = false;
 };
 
 }  // namespace win32

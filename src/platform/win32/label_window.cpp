@@ -2,6 +2,7 @@
 #include "platform/win32/label_window.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include "platform/win32/handles.h"
@@ -16,6 +17,9 @@ LabelWindow::LabelWindow(const platform::ControlSpec& description,
   adopt(createChildWindow(WC_STATICW, description, SS_LEFTNOWORDWRAP | SS_NOTIFY, 0,
                           container.window()),
         font, false);
+  if (description.accessibleRole == platform::AccessibleRole::Link) {
+    annotate({{}, ROLE_SYSTEM_LINK, false});
+  }
   fitToText();
 }
 

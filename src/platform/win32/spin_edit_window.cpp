@@ -3,6 +3,7 @@
 #include "platform/win32/spin_edit_window.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 
@@ -29,6 +30,13 @@ SpinEditWindow::SpinEditWindow(const platform::ControlSpec& description,
       std::make_unique<SpinArrows>(window(), description.enabled, [this](int step, bool down) {
         shielded([this, step, down] { listener_.nativeSpinButton(step, down); });
       });
+  annotate({toWide(description.accessibleName), ROLE_SYSTEM_SPINBUTTON, false});
+  annotations().annotate(arrows_->window(), {{}, 0, true});
+}
+
+SpinEditWindow::~SpinEditWindow() {
+  // Before the arrows go.
+  if (arrows_) annotations().forget(arrows_->window());
 }
 
 std::vector<HWND> SpinEditWindow::hintTools() const {

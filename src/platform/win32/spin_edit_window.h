@@ -17,6 +17,7 @@ class SpinEditWindow : public ControlWindow {
  public:
   SpinEditWindow(const platform::ControlSpec& description, platform::ControlListener& listener,
                  Container& container, HFONT font);
+  ~SpinEditWindow() override;
   void setText(const std::string& text) override;
   void setEnabled(bool enabled) override;
   // The arrows cover the edit's right edge: they show its hint too.
