@@ -131,16 +131,21 @@ places_after_shows() {
 }
 click_tray_icon() { click_icon "$icon" 1; }
 
+# Shown and hidden with the press given, the window is at 352,202 each time, and so stored.
+expect_place_kept() {
+  local places
+  places=$(places_after_shows "$1" | sort -u)
+  [[ $places == 352,202 ]] || fail "shown at: $(echo $places)"
+  close_program
+  [[ $(stored_place) == 352,202 ]] || fail "stored $(stored_place)"
+}
+
 check_place_kept_openbox() {
   # Shown and hidden again and again under openbox: the stored place, every time and at the close.
   start_desktop
   store_place 352 202
   start_in_tray
-  local places
-  places=$(places_after_shows click_tray_icon | sort -u)
-  [[ $places == 352,202 ]] || fail "shown at: $(echo $places)"
-  close_program
-  [[ $(stored_place) == 352,202 ]] || fail "stored $(stored_place)"
+  expect_place_kept click_tray_icon
 }
 
 # GNOME Shell as the window manager, headless on the X server, with its AppIndicator extension
@@ -186,11 +191,7 @@ check_place_kept_gnome_shell() {
   find_window
   wait_for "the tray item" tray_item
   item=$(tray_item)
-  local places
-  places=$(places_after_shows activate_item | sort -u)
-  [[ $places == 352,202 ]] || fail "shown at: $(echo $places)"
-  close_program
-  [[ $(stored_place) == 352,202 ]] || fail "stored $(stored_place)"
+  expect_place_kept activate_item
 }
 
 check_place_off_screen() {

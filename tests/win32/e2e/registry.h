@@ -52,4 +52,11 @@ class ReadOnlyForEveryone {
   bool locked_ = false;
 };
 
+// The machine's settings and Run keys both read-only, as for a user who is not elevated.
+struct MachineKeysReadOnly {
+  ReadOnlyForEveryone settings{kSettingsKey};
+  ReadOnlyForEveryone run{kRunKey};
+  bool locked() const { return settings.locked() && run.locked(); }
+};
+
 }  // namespace e2e

@@ -15,32 +15,23 @@ namespace e2e {
 
 namespace {
 
-// The error box of the program's start: its text, then OK pressed.
-bool answerErrorBox(const Program& program, const wchar_t* text) {
+// A box of the program within the limit: its text, and its caption where one is given; then OK
+// pressed and the box gone.
+bool answerBox(const Program& program, const wchar_t* text, DWORD limitMs,
+               const wchar_t* caption = nullptr) {
   HWND box = nullptr;
   if (!waitFor([&] { return (box = findWindow(kBoxClass, program.id(), true)) != nullptr; },
-               kStartLimitMs)) {
+               limitMs)) {
     return false;
   }
   const std::wstring shown = messageOf(box);
-  std::printf("error box \"%ls\" reads \"%ls\"\n", textOf(box).c_str(), shown.c_str());
-  const bool right = textOf(box) == L"Tavorix" && shown == text;
+  std::printf("box \"%ls\" reads \"%ls\"\n", textOf(box).c_str(), shown.c_str());
+  const bool right = (caption == nullptr || textOf(box) == caption) && shown == text;
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  return right;
+  return right && waitFor([&] { return !IsWindow(box); }, kStepLimitMs);
 }
 
-// "&Plus", then "&AutoLaunch", from the keyboard; the window is shown for it and hidden again.
-bool pickAutoLaunch(const Program& program, HWND window) {
-  if (!showFromTray(window) || !comesToFront(window)) return false;
-  typeAlt('P');
-  if (!menuOpens(program.id())) return false;
-  typeKeys("A");
-  const bool closed = menuCloses(program.id());
-  trayPress(window, WM_LBUTTONDOWN);
-  return closed && becomesHidden(window);
-}
-
-// "&Plus", then "&AutoLaunch", with the window shown; the window stays shown.
+// "&Plus", then "&AutoLaunch", from the keyboard, with the window shown; it stays shown.
 bool pickAutoLaunchShown(const Program& program, HWND window) {
   if (!comesToFront(window)) return false;
   typeAlt('P');
@@ -49,17 +40,12 @@ bool pickAutoLaunchShown(const Program& program, HWND window) {
   return menuCloses(program.id());
 }
 
-// The box of an error while the program runs: its text, then OK pressed.
-bool answerBoxReading(const Program& program, const wchar_t* text) {
-  HWND box = nullptr;
-  if (!waitFor([&] { return (box = findWindow(kBoxClass, program.id(), true)) != nullptr; },
-               kStepLimitMs)) {
-    return false;
-  }
-  const std::wstring shown = messageOf(box);
-  std::printf("box reads \"%ls\"\n", shown.c_str());
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
-  return shown == text && waitFor([&] { return !IsWindow(box); }, kStepLimitMs);
+// The same with the window shown for it and hidden again.
+bool pickAutoLaunch(const Program& program, HWND window) {
+  if (!showFromTray(window)) return false;
+  const bool picked = pickAutoLaunchShown(program, window);
+  trayPress(window, WM_LBUTTONDOWN);
+  return picked && becomesHidden(window);
 }
 
 bool noErrorBox(const Program& program) {
@@ -117,7 +103,7 @@ int badSetting(const std::wstring& programPath, const std::wstring&) {
   storeMachineSetting(L"Optimize", L"abc");
   storeMachineSetting(L"Interval", 9);
   Program program(programPath);
-  check(answerErrorBox(program, L"Type de données incorrect pour 'Optimize'"),
+  check(answerBox(program, L"Type de données incorrect pour 'Optimize'", kStartLimitMs, L"Tavorix"),
         "the box \"Tavorix\" reads \"Type de données incorrect pour 'Optimize'\"");
   HWND window = startedWindow(program);
   if (window == nullptr) return 1;
@@ -163,10 +149,8 @@ int userSettings(const std::wstring& programPath, const std::wstring&) {
   const FreshSettings settings;
   storeMachineSetting(L"Optimize", 30);
   {
-    ReadOnlyForEveryone settingsLock(kSettingsKey);
-    ReadOnlyForEveryone runLock(kRunKey);
-    check(settingsLock.locked() && runLock.locked(),
-          "the machine's settings and Run keys are made read-only");
+    const MachineKeysReadOnly locks;
+    check(locks.locked(), "the machine's settings and Run keys are made read-only");
     {
       Program program(programPath);
       HWND window = startedWindow(program);
@@ -222,10 +206,8 @@ int machineAutoLaunch(const std::wstring& programPath, const std::wstring&) {
   storeRunValue(L"\"C:\\Tavorix\\tavorix.exe\"");
   constexpr wchar_t kStays[] =
       L"AutoLaunch is set for every user of this computer; only an administrator can remove it.";
-  ReadOnlyForEveryone settingsLock(kSettingsKey);
-  ReadOnlyForEveryone runLock(kRunKey);
-  check(settingsLock.locked() && runLock.locked(),
-        "the machine's settings and Run keys are made read-only");
+  const MachineKeysReadOnly locks;
+  check(locks.locked(), "the machine's settings and Run keys are made read-only");
   Program program(programPath);
   HWND window = startedWindow(program);
   if (window == nullptr) return 1;
@@ -234,7 +216,8 @@ int machineAutoLaunch(const std::wstring& programPath, const std::wstring&) {
   for (const char* pick : {"first", "second"}) {
     std::printf("%s pick\n", pick);
     check(pickAutoLaunchShown(program, window), "Alt+P, A picks \"&AutoLaunch\" from the menu bar");
-    check(answerBoxReading(program, kStays), "a box says that only an administrator can remove it");
+    check(answerBox(program, kStays, kStepLimitMs),
+          "a box says that only an administrator can remove it");
     std::wstring data;
     check(runValue(data), "the machine's entry stays");
     check(!runValue(data, HKEY_CURRENT_USER), "the user's Run key holds no second entry");
