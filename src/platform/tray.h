@@ -16,6 +16,15 @@ constexpr std::uint32_t kTrayFlagMessage = 1;
 constexpr std::uint32_t kTrayFlagIcon = 2;
 constexpr std::uint32_t kTrayFlagTip = 4;
 
+// The mouse messages an icon's callback message carries, numbered as the shell numbers them.
+constexpr std::uint32_t kTrayMouseMove = 0x0200;
+constexpr std::uint32_t kTrayLeftButtonDown = 0x0201;
+constexpr std::uint32_t kTrayLeftButtonUp = 0x0202;
+constexpr std::uint32_t kTrayLeftButtonDoubleClick = 0x0203;
+constexpr std::uint32_t kTrayRightButtonDown = 0x0204;
+constexpr std::uint32_t kTrayRightButtonUp = 0x0205;
+constexpr std::uint32_t kTrayMiddleButtonDown = 0x0207;
+
 // Laid out as the shell's first ANSI notification record, so that its size is that record's
 // version-1 size for the build (88 bytes with 32-bit pointers, 104 with 64-bit ones).
 struct TrayIconRecord {

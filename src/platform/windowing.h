@@ -137,7 +137,7 @@ class FormListener {
   // The session is ending; the answer says whether it may.
   virtual bool nativeQueryEndSession() = 0;
   virtual void nativeMoved(Point topLeft) = 0;
-  // The tray icon's callback message, with the mouse message it carries (0x0201, 0x0204...).
+  // The tray icon's callback message, with the mouse message it carries (tray.h names them).
   virtual void nativeTrayCallback(std::uint32_t mouseMessage) = 0;
   // The notification area was created anew; icons must be added again.
   virtual void nativeTrayRecreated() = 0;

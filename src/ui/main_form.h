@@ -168,10 +168,8 @@ class TForm1 : public toolkit::Form {
   toolkit::Icon applicationIcon_;
 };
 
-// The tray icon's callback message and the mouse messages it carries.
+// The tray icon's callback message; the mouse messages it carries are platform/tray.h's.
 inline constexpr std::uint32_t TrayCallbackMessage = 0x0400 + 100;
-inline constexpr std::uint32_t kLeftButtonDown = 0x0201;
-inline constexpr std::uint32_t kRightButtonDown = 0x0204;
 
 // The fixed caption of the main form.
 inline constexpr const char* kMainFormCaption = "CorvaneSoft - Tavorix 1.0";

@@ -65,10 +65,10 @@ void TForm1::DeleteTrayIcon() {
 void TForm1::TrayCallback(std::uint32_t mouseMessage) {
   // The icon is in a notification area after all.
   trayMissing_ = false;
-  if (mouseMessage == kRightButtonDown) {
+  if (mouseMessage == platform::kTrayRightButtonDown) {
     const platform::Point at = application().platform().windowing().cursorPos();
     Menu.popup(at.x, at.y);
-  } else if (mouseMessage == kLeftButtonDown) {
+  } else if (mouseMessage == platform::kTrayLeftButtonDown) {
     if (MonitoringEnabled == 1) {
       if (visible()) {
         hide();

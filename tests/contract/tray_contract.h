@@ -1,8 +1,7 @@
 // What every backend's notification area answers as the shell does. A traits type T gives the
-// backend's windowing and tray, with no icon added yet, and what of the tray's requests reaches
-// the system:
+// backend's windowing and tray, with no icon added yet, and the pipeline its requests go through:
 //   struct T { platform::Windowing& windowing(); platform::Tray& tray();
-//              platform::common::TrayChangeFilter& changes(); };
+//              platform::common::TrayArea& area(); };
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/tray_changes.h"
+#include "platform/common/tray_area.h"
 #include "platform/tray.h"
 #include "platform/windowing.h"
 
@@ -120,7 +119,8 @@ TYPED_TEST_P(TrayContract, AWindowThatIsGoneGetsNoIcon) {
 }
 
 // The status tick sets the icon and tip every second; the system is asked only for what changed,
-// and is always asked to add, remove, or change an icon it may not hold.
+// and is always asked to add, remove, or change an icon it may not hold. A request the check
+// refuses never reaches the system; one the system refused leaves nothing known of the icon.
 TYPED_TEST_P(TrayContract, OnlyWhatChangesReachesTheSystem) {
   using platform::TrayOp;
   struct Passed {
@@ -129,7 +129,7 @@ TYPED_TEST_P(TrayContract, OnlyWhatChangesReachesTheSystem) {
     bool operator==(const Passed&) const = default;
   };
   std::vector<Passed> passed;
-  this->backend_.changes().onSent = [&passed](TrayOp op, const platform::TrayIconRecord& sent) {
+  this->backend_.area().onSent = [&passed](TrayOp op, const platform::TrayIconRecord& sent) {
     passed.push_back({op, sent.uFlags});
   };
   platform::Image other{16, 16, std::vector<std::uint32_t>(256, 0xFFFF0000)};
@@ -146,12 +146,15 @@ TYPED_TEST_P(TrayContract, OnlyWhatChangesReachesTheSystem) {
     TrayOp op;
     platform::TrayIconRecord request;
     bool accepted;
-    std::uint32_t parts;  // what of an accepted request reaches the system; nothing for none
+    std::uint32_t parts;  // what of the request reaches the system; nothing for none
   };
+  platform::TrayIconRecord unterminated = this->record(1, "Tavorix 13 Mo");
+  std::memset(unterminated.szTip, 'x', sizeof unterminated.szTip);
   const Step steps[] = {
       {"a change of an icon never added", TrayOp::Modify, this->record(1), false, kAll},
       {"the add", TrayOp::Add, this->record(1), true, kAll},
       {"the same again", TrayOp::Modify, this->record(1), true, kNothing},
+      {"an unterminated tip", TrayOp::Modify, unterminated, false, kNothing},
       {"a new tip", TrayOp::Modify, this->record(1, "Tavorix 12 Mo"), true, platform::kTrayFlagTip},
       {"that tip again", TrayOp::Modify, this->record(1, "Tavorix 12 Mo"), true, kNothing},
       {"the first tip back", TrayOp::Modify, this->record(1), true, platform::kTrayFlagTip},
@@ -162,18 +165,19 @@ TYPED_TEST_P(TrayContract, OnlyWhatChangesReachesTheSystem) {
       {"the same change once removed", TrayOp::Modify, this->record(1), false, kAll},
       {"the add again", TrayOp::Add, this->record(1), true, kAll},
       {"the same after the new add", TrayOp::Modify, this->record(1), true, kNothing},
+      {"a second add of the same icon", TrayOp::Add, this->record(1), false, kAll},
+      {"the same after the refused add", TrayOp::Modify, this->record(1), true, kAll},
+      {"the same once more", TrayOp::Modify, this->record(1), true, kNothing},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     passed.clear();
     EXPECT_EQ(this->notify(step.op, step.request), step.accepted);
-    // A backend may refuse before the system, as the system would.
-    if (!step.accepted) continue;
     const std::vector<Passed> expected =
         step.parts == kNothing ? std::vector<Passed>{} : std::vector<Passed>{{step.op, step.parts}};
     EXPECT_EQ(passed, expected);
   }
-  this->backend_.changes().onSent = nullptr;
+  this->backend_.area().onSent = nullptr;
 }
 
 REGISTER_TYPED_TEST_SUITE_P(TrayContract, AnIconIsAddedChangedAndRemovedOnce,

@@ -33,7 +33,7 @@ class MenuCommands : public ProgramFixture {
   // As the user does: the pop-up menu opened from the tray, or the window's menu bar.
   void choose(Where where, const std::string& caption) {
     if (where == Where::PopUp) {
-      fake.windows.form().listener->nativeTrayCallback(kRightButtonDown);
+      fake.windows.form().listener->nativeTrayCallback(platform::kTrayRightButtonDown);
       fake.windows.popupMenu().choose(caption);
     } else {
       form->handle();

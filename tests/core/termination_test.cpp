@@ -89,12 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenLoopCase{"TrayMenu",
                                    [](fake::FakeWindowing& windows, Signal signal, TForm1& f) {
                                      // Its peer is made as it first opens.
-                                     f.TrayCallback(kRightButtonDown);
+                                     f.TrayCallback(platform::kTrayRightButtonDown);
                                      windows.popupMenu().pickOnPopup = [signal] {
                                        signal();
                                        return 0;
                                      };
-                                     f.TrayCallback(kRightButtonDown);
+                                     f.TrayCallback(platform::kTrayRightButtonDown);
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -8,7 +8,7 @@ namespace contract {
 struct FakeTrayBackend {
   platform::Windowing& windowing() { return fake.windowing(); }
   platform::Tray& tray() { return fake.tray(); }
-  platform::common::TrayChangeFilter& changes() { return fake.trayArea.changes(); }
+  platform::common::TrayArea& area() { return fake.trayArea.area(); }
   fake::FakePlatform fake;
 };
 

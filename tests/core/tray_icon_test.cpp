@@ -38,7 +38,7 @@ TEST_F(TrayIcon, AddedLastAtStartWithTheApplicationIconAndTitle) {
   EXPECT_EQ(record.hWnd, f.handle());
   EXPECT_EQ(record.uID, 1u);
   EXPECT_EQ(record.uFlags, 7u);
-  EXPECT_EQ(record.uCallbackMessage, 0x0464u);
+  EXPECT_EQ(record.uCallbackMessage, TrayCallbackMessage);
   EXPECT_EQ(tip(), "Tavorix");
   EXPECT_EQ(picture(), f.icon());
 }
@@ -182,26 +182,28 @@ TEST_F(TrayIcon, SwitchingOnRestoresTheTimersButNotTheWindow) {
 
 TEST_F(TrayIcon, LeftPressFlipsTheWindowOrTurnsMonitoringBackOn) {
   TForm1& f = start();
-  press(0x0201);
+  press(platform::kTrayLeftButtonDown);
   EXPECT_TRUE(f.visible());
   EXPECT_TRUE(fake.windows.form().visible);
-  press(0x0201);
+  press(platform::kTrayLeftButtonDown);
   EXPECT_FALSE(f.visible());
 
   f.DisableClick(f.Disable);
-  press(0x0201);
+  press(platform::kTrayLeftButtonDown);
   EXPECT_EQ(f.MonitoringEnabled, 1);
   EXPECT_FALSE(f.visible());
-  press(0x0201);
+  press(platform::kTrayLeftButtonDown);
   EXPECT_TRUE(f.visible());
 }
 
 TEST_F(TrayIcon, RightPressPopsTheMenuUpAtTheCursorAndOtherMessagesDoNothing) {
   TForm1& f = start();
   fake.windows.cursor = {640, 480};
-  for (std::uint32_t ignored : {0x0202u, 0x0203u, 0x0205u, 0x0200u}) press(ignored);
+  for (std::uint32_t ignored : {platform::kTrayLeftButtonUp, platform::kTrayLeftButtonDoubleClick,
+                                platform::kTrayRightButtonUp, platform::kTrayMouseMove})
+    press(ignored);
   EXPECT_FALSE(f.visible());
-  press(0x0204);
+  press(platform::kTrayRightButtonDown);
   ASSERT_EQ(fake.windows.popupMenu().popups.size(), 1u);
   EXPECT_EQ(fake.windows.popupMenu().popups[0], (platform::Point{640, 480}));
   EXPECT_FALSE(f.visible());
@@ -209,7 +211,7 @@ TEST_F(TrayIcon, RightPressPopsTheMenuUpAtTheCursorAndOtherMessagesDoNothing) {
 
 TEST_F(TrayIcon, MenusReachTheSwitch) {
   TForm1& f = startInTray();
-  press(0x0204);
+  press(platform::kTrayRightButtonDown);
   fake.windows.popupMenu().choose("&Enabled");
   EXPECT_EQ(f.MonitoringEnabled, 0);
   EXPECT_FALSE(fake.windows.popupMenu().find("&Maximize")->enabled);
@@ -246,7 +248,7 @@ TEST_F(TrayIcon, NoNotificationAreaShowsTheWindowWhichTheIconThenHides) {
   EXPECT_TRUE(f.visible());
   EXPECT_TRUE(fake.windows.form().visible);
   // A host that comes later docks the icon, whose left press hides the window as usual.
-  press(0x0201);
+  press(platform::kTrayLeftButtonDown);
   EXPECT_FALSE(f.visible());
   EXPECT_FALSE(fake.windows.form().visible);
 }
@@ -344,8 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The icon's left press hides the window; the second shows it again.
                       DockedCase{"IconEvent",
                                  [](TForm1& f) {
-                                   f.nativeTrayCallback(0x0201);
-                                   f.nativeTrayCallback(0x0201);
+                                   f.nativeTrayCallback(platform::kTrayLeftButtonDown);
+                                   f.nativeTrayCallback(platform::kTrayLeftButtonDown);
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -361,7 +363,8 @@ TEST_F(TrayIcon, AHostThatDrawsMenusHasThePopupItemsWhenTheIconAppears) {
   EXPECT_EQ(fake.trayArea.iconMenuWindow, f.handle());
   EXPECT_EQ(fake.trayArea.iconMenuId, 1u);
 
-  press(0x0204);  // a host may still ask for the pop-up (a ContextMenu call)
+  press(
+      platform::kTrayRightButtonDown);  // a host may still ask for the pop-up (a ContextMenu call)
   const fake::FakeMenu& drawn = fake.trayArea.iconMenu();
   const fake::FakeMenu& popped = fake.windows.popupMenu();
   ASSERT_EQ(drawn.items.size(), popped.items.size());
@@ -400,7 +403,7 @@ TEST_F(TrayIcon, TheHostDrawnMenuRunsTheHandlersAndFollowsTheSwitch) {
 TEST_F(TrayIcon, WithoutAHostThatDrawsMenusOnlyThePopupShowsThem) {
   start();
   EXPECT_FALSE(fake.trayArea.hasIconMenu());
-  press(0x0204);
+  press(platform::kTrayRightButtonDown);
   EXPECT_EQ(fake.windows.popupMenu().popups.size(), 1u);
 }
 

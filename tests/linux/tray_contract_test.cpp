@@ -11,7 +11,7 @@ struct LinuxTrayBackend {
   LinuxTrayBackend() { qtApplication(); }
   platform::Windowing& windowing() { return windowing_; }
   platform::Tray& tray() { return tray_; }
-  platform::common::TrayChangeFilter& changes() { return tray_.changes(); }
+  platform::common::TrayArea& area() { return tray_.area(); }
   linuxqt::LinuxWindowing windowing_;
   linuxqt::LinuxTray tray_{windowing_};
 };

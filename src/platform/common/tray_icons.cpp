@@ -1,22 +1,9 @@
-// The notification area's icon table.
+// The notification area's icon table and the shell's refusals.
 #include "platform/common/tray_icons.h"
 
 #include <cstring>
 
 namespace platform::common {
-
-namespace {
-
-void merge(TrayIconRecord& shown, const TrayIconRecord& request) {
-  shown.cbSize = request.cbSize;
-  shown.uFlags |= request.uFlags;
-  if ((request.uFlags & kTrayFlagMessage) != 0) shown.uCallbackMessage = request.uCallbackMessage;
-  if ((request.uFlags & kTrayFlagIcon) != 0) shown.hIcon = request.hIcon;
-  if ((request.uFlags & kTrayFlagTip) != 0)
-    std::memcpy(shown.szTip, request.szTip, sizeof shown.szTip);
-}
-
-}  // namespace
 
 bool trayRequestIsWellFormed(TrayOp op, const TrayIconRecord& record, bool windowExists) {
   if (op == TrayOp::Delete) return true;
@@ -24,31 +11,36 @@ bool trayRequestIsWellFormed(TrayOp op, const TrayIconRecord& record, bool windo
                           std::memchr(record.szTip, 0, sizeof record.szTip) != nullptr);
 }
 
-bool TrayIconTable::notify(TrayOp op, const TrayIconRecord& record) {
-  const Key key{record.hWnd, record.uID};
-  const auto it = icons_.find(key);
+void TrayIconTable::apply(TrayOp op, const TrayIconRecord& record) {
+  const TrayIconKey key = trayIconKey(record);
   if (op == TrayOp::Delete) {
-    if (it == icons_.end()) return false;
-    icons_.erase(it);
-    return true;
+    icons_.erase(key);
+    return;
   }
-  if (!trayRequestIsWellFormed(op, record, windowExists_(record.hWnd))) return false;
-  if ((record.uFlags & kTrayFlagIcon) != 0 && !iconExists_(record.hIcon)) return false;
+  TrayIconRecord& shown = icons_[key];
   if (op == TrayOp::Add) {
-    if (it != icons_.end()) return false;
-    TrayIconRecord shown;
+    shown = TrayIconRecord{};
     shown.hWnd = record.hWnd;
     shown.uID = record.uID;
-    merge(shown, record);
-    icons_.emplace(key, shown);
-    return true;
   }
-  if (it == icons_.end()) return false;
-  merge(it->second, record);
+  shown.cbSize = record.cbSize;
+  shown.uFlags |= record.uFlags;
+  if ((record.uFlags & kTrayFlagMessage) != 0) shown.uCallbackMessage = record.uCallbackMessage;
+  if ((record.uFlags & kTrayFlagIcon) != 0) shown.hIcon = record.hIcon;
+  if ((record.uFlags & kTrayFlagTip) != 0) {
+    std::memcpy(shown.szTip, record.szTip, sizeof shown.szTip);
+  }
+}
+
+bool TrayIconTable::notifyAsShell(TrayOp op, const TrayIconRecord& record, bool iconExists) {
+  const bool held = icons_.contains(trayIconKey(record));
+  if (op == TrayOp::Add ? held : !held) return false;
+  if (op != TrayOp::Delete && (record.uFlags & kTrayFlagIcon) != 0 && !iconExists) return false;
+  apply(op, record);
   return true;
 }
 
-const TrayIconRecord* TrayIconTable::find(Key key) const {
+const TrayIconRecord* TrayIconTable::find(TrayIconKey key) const {
   const auto it = icons_.find(key);
   return it != icons_.end() ? &it->second : nullptr;
 }

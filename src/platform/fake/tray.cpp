@@ -1,4 +1,4 @@
-// Fake tray: the icon table over the fake windows and icons, and the menu a host draws.
+// Fake tray: the shell's icon table over the fake windows and icons, and the menu a host draws.
 #include "platform/fake/tray.h"
 
 #include <stdexcept>
@@ -7,8 +7,11 @@ namespace fake {
 
 FakeTray::FakeTray(const FakeWindowing& windows)
     : windows_(windows),
-      table_([&windows](platform::NativeHandle window) { return windows.isWindow(window); },
-             [&windows](platform::NativeHandle icon) { return windows.isIcon(icon); }) {}
+      area_([&windows](platform::NativeHandle window) { return windows.isWindow(window); },
+            [this](platform::TrayOp op, const platform::TrayIconRecord& sent) {
+              passedOn.push_back({op, sent});
+              return shell_.notifyAsShell(op, sent, windows_.isIcon(sent.hIcon));
+            }) {}
 
 FakeTray::~FakeTray() {
   if (iconMenu_ != nullptr) iconMenu_->tray = nullptr;
@@ -16,28 +19,20 @@ FakeTray::~FakeTray() {
 
 bool FakeTray::notify(platform::TrayOp op, const platform::TrayIconRecord& record) {
   calls.push_back({op, record});
-  // A change that changes nothing still needs a window the shell would post its clicks to.
-  if (!platform::common::trayRequestIsWellFormed(op, record, windows_.isWindow(record.hWnd))) {
-    return false;
-  }
-  return changes_.pass(op, record,
-                       [this](platform::TrayOp passed, const platform::TrayIconRecord& sent) {
-                         passedOn.push_back({passed, sent});
-                         return !refuse && table_.notify(passed, sent);
-                       });
+  return area_.notify(op, record);
 }
 
 void FakeTray::restartShell() {
-  table_.clear();
-  changes_.forgetAll();
+  shell_.clear();
+  area_.recreated();
 }
 
 const platform::TrayIconRecord& FakeTray::shown() const {
-  if (table_.icons().size() != 1) {
-    throw std::logic_error("the notification area holds " + std::to_string(table_.icons().size()) +
+  if (shell_.icons().size() != 1) {
+    throw std::logic_error("the notification area holds " + std::to_string(shell_.icons().size()) +
                            " icons, not one");
   }
-  return table_.icons().begin()->second;
+  return shell_.icons().begin()->second;
 }
 
 std::unique_ptr<platform::MenuPeer> FakeTray::createIconMenu(

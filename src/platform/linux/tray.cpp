@@ -20,11 +20,6 @@ namespace linuxqt {
 
 namespace {
 
-constexpr std::uint32_t kLeftButtonDown = 0x0201;
-constexpr std::uint32_t kLeftButtonDoubleClick = 0x0203;
-constexpr std::uint32_t kRightButtonDown = 0x0204;
-constexpr std::uint32_t kMiddleButtonDown = 0x0207;
-
 class IconMenuPeer : public platform::MenuPeer {
  public:
   IconMenuPeer(LinuxTray& tray, LinuxTray::Key key, std::unique_ptr<platform::MenuPeer> menu)
@@ -52,13 +47,13 @@ void LinuxTray::DeleteLater::operator()(QSystemTrayIcon* icon) const {
 std::uint32_t mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
     case QSystemTrayIcon::Trigger:
-      return kLeftButtonDown;
+      return platform::kTrayLeftButtonDown;
     case QSystemTrayIcon::DoubleClick:
-      return kLeftButtonDoubleClick;
+      return platform::kTrayLeftButtonDoubleClick;
     case QSystemTrayIcon::Context:
-      return kRightButtonDown;
+      return platform::kTrayRightButtonDown;
     case QSystemTrayIcon::MiddleClick:
-      return kMiddleButtonDown;
+      return platform::kTrayMiddleButtonDown;
     case QSystemTrayIcon::Unknown:
       break;
   }
@@ -67,11 +62,13 @@ std::uint32_t mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
 
 LinuxTray::LinuxTray(LinuxWindowing& windowing, std::chrono::milliseconds hostWait)
     : windowing_(windowing),
-      table_(
+      area_(
           [this](platform::NativeHandle window) {
             return windowing_.formListener(window) != nullptr;
           },
-          [this](platform::NativeHandle icon) { return windowing_.icon(icon) != nullptr; }) {
+          [this](platform::TrayOp op, const platform::TrayIconRecord& sent) {
+            return send(op, sent);
+          }) {
   hostWait_.setSingleShot(true);
   hostWait_.setInterval(hostWait);
   QObject::connect(&hostWait_, &QTimer::timeout, [this] { checkHost(); });
@@ -112,19 +109,20 @@ void LinuxTray::tellWindows(void (platform::FormListener::*report)()) {
 }
 
 bool LinuxTray::notify(platform::TrayOp op, const platform::TrayIconRecord& record) {
-  if (!table_.notify(op, record)) return false;
-  const Key key{record.hWnd, record.uID};
+  return area_.notify(op, record);
+}
+
+bool LinuxTray::send(platform::TrayOp op, const platform::TrayIconRecord& sent) {
+  if (!table_.notifyAsShell(op, sent, windowing_.icon(sent.hIcon) != nullptr)) return false;
+  const Key key = platform::common::trayIconKey(sent);
   const platform::TrayIconRecord* shown = table_.find(key);
   if (auto icon = icons_.find(key); icon != icons_.end()) {
-    return changes_.pass(op, record,
-                         [&](platform::TrayOp passed, const platform::TrayIconRecord& sent) {
-                           if (passed == platform::TrayOp::Delete) {
-                             icons_.erase(icon);
-                           } else {
-                             show(*shown, *icon->second, sent.uFlags);
-                           }
-                           return true;
-                         });
+    if (op == platform::TrayOp::Delete) {
+      icons_.erase(icon);
+    } else {
+      show(*shown, *icon->second, sent.uFlags);
+    }
+    return true;
   }
   if (shown == nullptr) return true;
   if (canMakeIcons()) makeIcon(key, *shown);
@@ -165,11 +163,7 @@ void LinuxTray::makeIcon(Key key, const platform::TrayIconRecord& shown) {
   hostDrawsMenus();
   Icon& icon = icons_[key];
   icon.reset(new QSystemTrayIcon);
-  changes_.pass(platform::TrayOp::Add, shown,
-                [&](platform::TrayOp, const platform::TrayIconRecord& sent) {
-                  show(sent, *icon, sent.uFlags);
-                  return true;
-                });
+  show(shown, *icon, shown.uFlags);
   // Before the icon shows: the host reads the menu's place when the icon registers.
   if (auto menu = menus_.find(key); menu != menus_.end() && menu->second) {
     icon->setContextMenu(menu->second);

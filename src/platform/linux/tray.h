@@ -1,4 +1,5 @@
-// The notification-area icon on QSystemTrayIcon: the common icon table, shown through Qt.
+// The notification-area icon on QSystemTrayIcon: the common pipeline sending to the common icon
+// table, which stands in for the shell and is shown through Qt.
 #pragma once
 
 #include <QMenu>
@@ -11,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/common/tray_changes.h"
+#include "platform/common/tray_area.h"
 #include "platform/common/tray_icons.h"
 #include "platform/linux/status_notifier.h"
 #include "platform/tray.h"
@@ -36,11 +37,11 @@ class LinuxTray : public platform::Tray {
       platform::NativeHandle window, std::uint32_t id,
       const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
 
-  using Key = platform::common::TrayIconTable::Key;
+  using Key = platform::common::TrayIconKey;
   // The icon menu's peer tells when it goes.
   void forgetMenu(Key key);
-  // What reaches Qt's icons, and what they were last given.
-  platform::common::TrayChangeFilter& changes() { return changes_; }
+  // What reaches the table and Qt's icons, and what they hold.
+  platform::common::TrayArea& area() { return area_; }
 
  private:
   // An icon may go while its own click is being delivered (Exit chosen from its menu).
@@ -49,6 +50,9 @@ class LinuxTray : public platform::Tray {
   };
   using Icon = std::unique_ptr<QSystemTrayIcon, DeleteLater>;
 
+  // Applies a request the pipeline passes on to the table, then to the icon's Qt icon if it has
+  // one.
+  bool send(platform::TrayOp op, const platform::TrayIconRecord& sent);
   // Whether an icon can be made now; if not, the icons wait in the table for a host.
   bool canMakeIcons();
   void makeIcon(Key key, const platform::TrayIconRecord& shown);
@@ -64,9 +68,10 @@ class LinuxTray : public platform::Tray {
   void tellWindows(void (platform::FormListener::*report)());
 
   LinuxWindowing& windowing_;
+  // The icons as the program asked for them, made or waiting for a host.
   platform::common::TrayIconTable table_;
   // Qt repaints the docked icon on every set, the same image or not.
-  platform::common::TrayChangeFilter changes_;
+  platform::common::TrayArea area_;
   std::map<Key, Icon> icons_;
   std::map<Key, QPointer<QMenu>> menus_;  // the menus the host draws, by icon
   std::optional<bool> hostDrawsMenus_;

@@ -9,8 +9,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/common/tray_icons.h"
-
 namespace win32 {
 
 namespace {
@@ -25,6 +23,13 @@ static_assert(offsetof(platform::TrayIconRecord, hIcon) == offsetof(NOTIFYICONDA
 static_assert(offsetof(platform::TrayIconRecord, szTip) == offsetof(NOTIFYICONDATAA, szTip));
 static_assert(platform::kTrayFlagMessage == NIF_MESSAGE && platform::kTrayFlagIcon == NIF_ICON &&
               platform::kTrayFlagTip == NIF_TIP);
+static_assert(platform::kTrayMouseMove == WM_MOUSEMOVE &&
+              platform::kTrayLeftButtonDown == WM_LBUTTONDOWN &&
+              platform::kTrayLeftButtonUp == WM_LBUTTONUP &&
+              platform::kTrayLeftButtonDoubleClick == WM_LBUTTONDBLCLK &&
+              platform::kTrayRightButtonDown == WM_RBUTTONDOWN &&
+              platform::kTrayRightButtonUp == WM_RBUTTONUP &&
+              platform::kTrayMiddleButtonDown == WM_MBUTTONDOWN);
 
 UINT callbackMessage = 0;
 // The trays a new notification area is reported to.
@@ -43,6 +48,9 @@ DWORD operationOf(platform::TrayOp op) {
 }
 
 bool send(platform::TrayOp op, const platform::TrayIconRecord& record) {
+  if (op != platform::TrayOp::Delete && (record.uFlags & platform::kTrayFlagMessage) != 0) {
+    callbackMessage = record.uCallbackMessage;
+  }
   // The shell reads as much of the record as its cbSize says: the first version's fields.
   NOTIFYICONDATAA data;
   std::memset(&data, 0, sizeof data);
@@ -52,7 +60,12 @@ bool send(platform::TrayOp op, const platform::TrayIconRecord& record) {
 
 }  // namespace
 
-Win32Tray::Win32Tray() {
+Win32Tray::Win32Tray()
+    : area_(
+          [](platform::NativeHandle window) {
+            return IsWindow(static_cast<HWND>(window)) != FALSE;
+          },
+          send) {
   liveTrays.insert(this);
 }
 
@@ -61,17 +74,11 @@ Win32Tray::~Win32Tray() {
 }
 
 bool Win32Tray::notify(platform::TrayOp op, const platform::TrayIconRecord& record) {
-  const bool windowExists = IsWindow(static_cast<HWND>(record.hWnd)) != FALSE;
-  if (!platform::common::trayRequestIsWellFormed(op, record, windowExists)) return false;
-  if ((op == platform::TrayOp::Add || op == platform::TrayOp::Modify) &&
-      (record.uFlags & platform::kTrayFlagMessage) != 0) {
-    callbackMessage = record.uCallbackMessage;
-  }
-  return changes_.pass(op, record, send);
+  return area_.notify(op, record);
 }
 
 void trayAreaRecreated() {
-  for (Win32Tray* tray : liveTrays) tray->changes().forgetAll();
+  for (Win32Tray* tray : liveTrays) tray->area().recreated();
 }
 
 std::unique_ptr<platform::MenuPeer> Win32Tray::createIconMenu(

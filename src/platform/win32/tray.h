@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "platform/common/tray_changes.h"
+#include "platform/common/tray_area.h"
 #include "platform/tray.h"
 
 namespace win32 {
@@ -22,11 +22,11 @@ class Win32Tray : public platform::Tray {
       platform::NativeHandle window, std::uint32_t id,
       const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
 
-  // What reaches the shell, and what it was last sent.
-  platform::common::TrayChangeFilter& changes() { return changes_; }
+  // What reaches the shell, and what it holds.
+  platform::common::TrayArea& area() { return area_; }
 
  private:
-  platform::common::TrayChangeFilter changes_;
+  platform::common::TrayArea area_;
 };
 
 // A new notification area (the shell's TaskbarCreated): it holds none of the icons it was sent.

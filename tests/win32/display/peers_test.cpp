@@ -299,7 +299,9 @@ TEST_F(Win32PeersTest, TheTrayCallbackCarriesTheMouseMessageAndANewTaskbarIsRepo
   tray.notify(platform::TrayOp::Add, record);
   SendMessageW(window, 0x0464, 1, WM_LBUTTONDOWN);
   SendMessageW(window, 0x0464, 1, WM_RBUTTONDOWN);
-  EXPECT_EQ(formListener.trayMessages, (std::vector<std::uint32_t>{0x0201, 0x0204}));
+  EXPECT_EQ(
+      formListener.trayMessages,
+      (std::vector<std::uint32_t>{platform::kTrayLeftButtonDown, platform::kTrayRightButtonDown}));
   SendMessageW(window, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
   EXPECT_EQ(formListener.trayRecreated, 1);
   tray.notify(platform::TrayOp::Delete, record);
@@ -309,7 +311,7 @@ TEST_F(Win32PeersTest, AfterANewTaskbarAChangeThatChangesNothingReachesTheShellA
   platform::TrayIconRecord record = trayRecord();
   win32::Win32Tray tray;
   std::vector<std::uint32_t> sent;
-  tray.changes().onSent = [&sent](platform::TrayOp, const platform::TrayIconRecord& passed) {
+  tray.area().onSent = [&sent](platform::TrayOp, const platform::TrayIconRecord& passed) {
     sent.push_back(passed.uFlags);
   };
   ASSERT_TRUE(tray.notify(platform::TrayOp::Add, record));
@@ -320,7 +322,7 @@ TEST_F(Win32PeersTest, AfterANewTaskbarAChangeThatChangesNothingReachesTheShellA
   tray.notify(platform::TrayOp::Modify, record);
   EXPECT_EQ(sent,
             (std::vector<std::uint32_t>{platform::kTrayFlagMessage, platform::kTrayFlagMessage}));
-  tray.changes().onSent = nullptr;
+  tray.area().onSent = nullptr;
   tray.notify(platform::TrayOp::Delete, record);
 }
 

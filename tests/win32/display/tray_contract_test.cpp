@@ -10,7 +10,7 @@ namespace contract {
 struct Win32TrayBackend {
   platform::Windowing& windowing() { return windowing_; }
   platform::Tray& tray() { return tray_; }
-  platform::common::TrayChangeFilter& changes() { return tray_.changes(); }
+  platform::common::TrayArea& area() { return tray_.area(); }
   win32::Win32EventLoop loop_;
   win32::Win32Windowing windowing_;
   win32::Win32Tray tray_;

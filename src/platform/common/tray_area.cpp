@@ -1,5 +1,5 @@
-// The record of what the system was sent of each icon.
-#include "platform/common/tray_changes.h"
+// The tray request pipeline: check, narrow, send, record, in that order.
+#include "platform/common/tray_area.h"
 
 #include <cstring>
 
@@ -28,35 +28,23 @@ std::uint32_t changedParts(const TrayIconRecord& was, const TrayIconRecord& requ
 
 }  // namespace
 
-bool TrayChangeFilter::pass(TrayOp op, const TrayIconRecord& request, const System& system) {
-  const Key key{request.hWnd, request.uID};
+bool TrayArea::notify(TrayOp op, const TrayIconRecord& request) {
+  // A change that changes nothing still needs a window the shell would post its clicks to.
+  if (!trayRequestIsWellFormed(op, request, windowExists_(request.hWnd))) return false;
   TrayIconRecord narrowed = request;
-  if (const auto it = sent_.find(key); op == TrayOp::Modify && it != sent_.end()) {
-    narrowed.uFlags = changedParts(it->second, request);
+  if (const TrayIconRecord* was = held_.find(trayIconKey(request));
+      op == TrayOp::Modify && was != nullptr) {
+    narrowed.uFlags = changedParts(*was, request);
     if (narrowed.uFlags == 0) return true;
   }
   if (onSent) onSent(op, narrowed);
-  if (!system(op, narrowed)) {
+  if (!send_(op, narrowed)) {
     // What the system holds of the icon, if anything, is not known any more.
-    sent_.erase(key);
+    held_.forget(trayIconKey(request));
     return false;
   }
-  record(op, narrowed);
+  held_.apply(op, narrowed);
   return true;
-}
-
-void TrayChangeFilter::record(TrayOp op, const TrayIconRecord& request) {
-  const Key key{request.hWnd, request.uID};
-  if (op == TrayOp::Delete) {
-    sent_.erase(key);
-    return;
-  }
-  TrayIconRecord& was = sent_[key];
-  if (op == TrayOp::Add) was = TrayIconRecord{};
-  was.uFlags |= request.uFlags;
-  if ((request.uFlags & kTrayFlagMessage) != 0) was.uCallbackMessage = request.uCallbackMessage;
-  if ((request.uFlags & kTrayFlagIcon) != 0) was.hIcon = request.hIcon;
-  if ((request.uFlags & kTrayFlagTip) != 0) std::memcpy(was.szTip, request.szTip, sizeof was.szTip);
 }
 
 }  // namespace platform::common
