@@ -1,10 +1,12 @@
-// The program's entry: this build's real backend, and the program run on it.
-#include "app/program.h"
-#include "platform/platform.h"
-#include "settings/settings_keys.h"
+// The program's entry: this build's real launcher, and the program run from its command line.
+#include <string>
+#include <vector>
 
-int main() {
-  return tavorix::runEntry([] {
-    return platform::createNativePlatform({tavorix::kRunKey, tavorix::kAutoLaunchValue});
-  });
+#include "app/program.h"
+#include "platform/launcher.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::unique_ptr<platform::Launcher> launcher = platform::createNativeLauncher();
+  return tavorix::runMain(*launcher, arguments);
 }

@@ -3,9 +3,13 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/command_runs.h"
 #include "cpu/cpu_sampler.h"
+#include "settings/settings_keys.h"
 #include "toolkit/application.h"
 #include "ui/main_form.h"
 
@@ -20,7 +24,7 @@ void reportFatal(platform::Platform& platform, const std::string& text) noexcept
   }
 }
 
-int runProgram(platform::Platform& platform) {
+int runProgram(platform::Platform& platform, platform::SessionLock* lock) {
   try {
     InitCpuSampler();
   } catch (const std::exception& error) {
@@ -36,7 +40,14 @@ int runProgram(platform::Platform& platform) {
     application.setHintHidePause(10000);
     application.setTitle("Tavorix");
     try {
-      application.createForm<TForm1>();
+      TForm1& form = application.createForm<TForm1>();
+      if (lock != nullptr) {
+        // Shown, and the program still runs: it is the session's copy all the same.
+        application.guard([&] {
+          lock->listenForHandOver(
+              [&application, &form] { application.guard([&form] { form.showForHandOver(); }); });
+        });
+      }
     } catch (...) {
       // A form that cannot be built (no timer left, for one) is shown as any error; with no
       // main form there is nothing to run.
@@ -57,10 +68,14 @@ int runProgram(platform::Platform& platform) {
   return status;
 }
 
-int runEntry(const std::function<std::unique_ptr<platform::Platform>()>& createPlatform) noexcept {
+int runEntry(const std::function<std::unique_ptr<platform::Platform>()>& createPlatform,
+             platform::SessionLock* lock) noexcept {
   std::unique_ptr<platform::Platform> created;
   try {
     created = createPlatform();
+  } catch (const std::invalid_argument& error) {
+    std::fprintf(stderr, "tavorix: %s; see --help\n", error.what());
+    return kExitUsage;
   } catch (const std::exception& error) {
     // No window can be shown without the platform: the error output is all there is.
     std::fprintf(stderr, "tavorix: %s\n", error.what());
@@ -72,7 +87,7 @@ int runEntry(const std::function<std::unique_ptr<platform::Platform>()>& createP
   platform::install(created.get());
   int status = 1;
   try {
-    status = runProgram(*created);
+    status = runProgram(*created, lock);
   } catch (...) {
     // The program's own steps tell of their errors; this is the last stop for any other.
     reportFatal(*created, "the program ended on an unexpected error");
@@ -80,6 +95,72 @@ int runEntry(const std::function<std::unique_ptr<platform::Platform>()>& createP
   }
   platform::install(nullptr);
   return status;
+}
+
+namespace {
+
+int runWindowless(platform::Launcher& launcher, const CommandLine& line) {
+  platform::Console& console = launcher.console();
+  std::unique_ptr<platform::Platform> created;
+  try {
+    created = launcher.createWindowlessPlatform();
+  } catch (const std::exception& error) {
+    console.writeError(std::string("tavorix: ") + error.what());
+    return kExitFailure;
+  }
+  platform::install(created.get());
+  const int status = line.mode == RunMode::Optimize ? runOptimize(*created, console, line.amountMB)
+                                                    : runStatus(*created, console);
+  platform::install(nullptr);
+  return status;
+}
+
+// The session's one copy runs the program; any later start hands over to it and ends.
+int runSessionCopy(platform::Launcher& launcher, const CommandLine& line) {
+  platform::Console& console = launcher.console();
+  try {
+    std::unique_ptr<platform::SessionLock> lock = launcher.lockSession();
+    if (lock == nullptr) {
+      launcher.handOver();
+      return kExitSuccess;
+    }
+    return runEntry(
+        [&] {
+          return launcher.createPlatform({kRunKey, kAutoLaunchValue}, line.toolkitArguments);
+        },
+        lock.get());
+  } catch (const std::exception& error) {
+    console.writeError(std::string("tavorix: ") + error.what());
+    return kExitFailure;
+  }
+}
+
+}  // namespace
+
+int runMain(platform::Launcher& launcher, const std::vector<std::string>& arguments) noexcept {
+  platform::Console& console = launcher.console();
+  try {
+    const CommandLine line = parseCommandLine(arguments);
+    switch (line.mode) {
+      case RunMode::Help:
+        for (const std::string& text : helpLines()) console.writeOut(text);
+        return kExitSuccess;
+      case RunMode::Version:
+        console.writeOut(versionLine());
+        return kExitSuccess;
+      case RunMode::Optimize:
+      case RunMode::Status:
+        return runWindowless(launcher, line);
+      case RunMode::Program:
+        return runSessionCopy(launcher, line);
+    }
+  } catch (const UsageError& error) {
+    console.writeError(std::string("tavorix: ") + error.what());
+    return kExitUsage;
+  } catch (...) {
+    console.writeError("tavorix: the program ended on an unexpected error");
+  }
+  return kExitFailure;
 }
 
 }  // namespace tavorix

@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/launcher.h"
 #include "platform/platform.h"
 
 namespace tavorix {
@@ -13,12 +15,20 @@ namespace tavorix {
 // loop until the form closes. Returns the process's exit status: 1 when the sampler cannot start,
 // the main form cannot be built or the event loop fails, each after telling why. An error of no
 // known kind escaping the loop is passed on after the sampler's shut-down.
-int runProgram(platform::Platform& platform);
+// With a session lock, the form answers each hand-over of a later start while it runs.
+int runProgram(platform::Platform& platform, platform::SessionLock* lock = nullptr);
 
 // The program's entry around runProgram: makes the platform, installs it for the run and removes
 // it after. Returns 1 when the platform cannot be made (told on the error output, as no window can
-// be shown yet) or when an error escapes the run (told by reportFatal); never throws.
-int runEntry(const std::function<std::unique_ptr<platform::Platform>()>& createPlatform) noexcept;
+// be shown yet) or when an error escapes the run (told by reportFatal), and 2 when the platform
+// refuses an argument (std::invalid_argument); never throws.
+int runEntry(const std::function<std::unique_ptr<platform::Platform>()>& createPlatform,
+             platform::SessionLock* lock = nullptr) noexcept;
+
+// The process from its command line (the arguments after the program's name) to its exit
+// status: the options read first, then a run with no window, or the program as the session's
+// one copy, or a hand-over to the copy already running. Never throws.
+int runMain(platform::Launcher& launcher, const std::vector<std::string>& arguments) noexcept;
 
 // Tells of an error that ends the program: on the diagnostic output, then in an error box.
 void reportFatal(platform::Platform& platform, const std::string& text) noexcept;

@@ -1,25 +1,10 @@
 // The three timers: the regular check, the status refresh with the alarm check, the CPU check.
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/megabytes.h"
+#include "app/status_lines.h"
 #include "cpu/cpu_sampler.h"
-#include "toolkit/number_format.h"
 #include "ui/main_form.h"
-
-namespace {
-
-// The percentage limited to 0..100, since a counter or clock that went back gives a figure beyond
-// any load, and rounded halves to even, as the MB conversion rounds; not a number shows as none.
-std::string cpuLine(double percent) {
-  if (std::isnan(percent)) return "CPU usage: n/a";
-  const double rounded = std::nearbyint(std::clamp(percent, 0.0, 100.0));
-  // Adding 0 turns a rounded -0 into 0.
-  return "CPU usage: " + std::to_string(static_cast<long long>(rounded + 0.0)) + "%";
-}
-
-}  // namespace
 
 void TForm1::Timer1Timer(Component&) {
   takeMemorySnapshot();
@@ -36,9 +21,7 @@ void TForm1::Timer2Timer(Component&) {
   boundAmountsByTotal();
 
   const std::string separator = application().platform().system().thousandsSeparator();
-  Label2.setCaption("Free Physical Memory: " + toolkit::formatGrouped(FreePhysMB, separator) +
-                    " / " + toolkit::formatGrouped(BytesToMB(MemorySnapshot.totalPhys), separator) +
-                    " Mo");
+  Label2.setCaption(tavorix::memoryLine(FreePhysMB, MemorySnapshot.totalPhys, separator));
 
   if (ALevel.checked() && RAM3.value() >= FreePhysMB) OptimiserClick(Timer2);
   // The figure from before the pass, and the title as the pass left it.
@@ -52,7 +35,7 @@ void TForm1::Timer3Timer(Component&) {
   // the threshold.
   const bool busy = percent >= CPU.value();
   Timer1.setEnabled(busy ? Auto.checked() && !CPUAuto.checked() : Auto.checked());
-  Label6.setCaption(cpuLine(percent));
+  Label6.setCaption(tavorix::cpuLine(percent));
 }
 
 unsigned TForm1::regularIntervalMs() const {

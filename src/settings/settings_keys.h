@@ -21,4 +21,9 @@ void openStoreKey(toolkit::Registry& registry, const std::string& path);
 bool openKeyForReading(toolkit::Registry& registry, platform::HKey root, const std::string& path);
 bool openMachineKeyForReading(toolkit::Registry& registry, const std::string& path);
 
+// Opens the settings key that loading reads (the machine's when it opens with full access, else
+// the user's, else the machine's for a user who holds none), creating nothing: for a run that
+// only reads them. False when none opens.
+bool openSettingsForReading(toolkit::Registry& registry);
+
 }  // namespace tavorix

@@ -68,6 +68,21 @@ void load(TForm1& form, toolkit::Registry& registry, const StoredSetting& settin
 
 }  // namespace
 
+namespace tavorix {
+
+bool openSettingsForReading(toolkit::Registry& registry) {
+  registry.closeKey();
+  registry.setRootKey(platform::kHkeyLocalMachine);
+  if (registry.openKey(kSettingsKey, false)) return true;
+  if (openKeyForReading(registry, platform::kHkeyCurrentUser, kSettingsKey) &&
+      holdsSettings(registry)) {
+    return true;
+  }
+  return openMachineKeyForReading(registry, kSettingsKey);
+}
+
+}  // namespace tavorix
+
 void TForm1::LoadSettings(toolkit::Registry& registry) {
   tavorix::openStoreKey(registry, tavorix::kSettingsKey);
   // Settings stored for the machine still apply on a user's first start.

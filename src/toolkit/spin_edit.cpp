@@ -65,15 +65,15 @@ void SpinEdit::showAccessibleValue() {
   if (peer() != nullptr) peer()->setAccessibleValue(shown);
 }
 
+int SpinEdit::bounded(int value, int minValue, int maxValue) {
+  if (minValue == maxValue) return value;
+  if (value < minValue) return minValue;
+  if (value > maxValue) return maxValue;
+  return value;
+}
+
 void SpinEdit::setValue(int value) {
-  if (minValue_ != maxValue_) {
-    if (value < minValue_) {
-      value = minValue_;
-    } else if (value > maxValue_) {
-      value = maxValue_;
-    }
-  }
-  setText(std::to_string(value));
+  setText(std::to_string(bounded(value, minValue_, maxValue_)));
 }
 
 void SpinEdit::setText(const std::string& text) {

@@ -17,6 +17,8 @@ class SpinEdit : public Control {
   int value() const;
   // Clamps to the bounds when they differ, then writes the decimal text.
   void setValue(int value);
+  // The value setValue writes for these bounds.
+  static int bounded(int value, int minValue, int maxValue);
 
   int minValue() const { return minValue_; }
   int maxValue() const { return maxValue_; }

@@ -119,6 +119,9 @@ class TForm1 : public toolkit::Form {
 
   // Menu commands (ui/commands.cpp).
   void AgrandirClick(Component& Sender);
+  // A later start of the program handed over to this copy: monitoring on (as a left click on
+  // the crossed-out icon does), then the window in front (as "&Maximize" does).
+  void showForHandOver();
   void OptimiseClick(Component& Sender);
   void RestartWindows1Click(Component& Sender);
   void RWClick(Component& Sender);
@@ -170,6 +173,10 @@ class TForm1 : public toolkit::Form {
 
 // The tray icon's callback message; the mouse messages it carries are platform/tray.h's.
 inline constexpr std::uint32_t TrayCallbackMessage = 0x0400 + 100;
+
+// The "Optimize" amount's field: its lower bound and the value of the stored layout.
+inline constexpr int kOptimizeAmountMinMB = 1;
+inline constexpr int kOptimizeAmountDefaultMB = 10;
 
 // The fixed caption of the main form.
 inline constexpr const char* kMainFormCaption = "CorvaneSoft - Tavorix 1.0";

@@ -97,6 +97,24 @@ Hive loadHive(const std::string& path) {
   }
 }
 
+Hive readHive(const std::string& path) {
+  std::string read = path;
+  std::optional<std::string> text = readWhole(read);
+  bool legacy = false;
+  if (!text) {
+    read = folderOf(path) + "/registry.hive";
+    text = readWhole(read);
+    legacy = true;
+  }
+  if (!text) return {};
+  try {
+    return legacy ? parseLegacyHive(*text) : parseHive(*text);
+  } catch (const HiveFormatError& error) {
+    throw std::runtime_error("the registry file " + read + " is damaged (" + error.what() +
+                             "); it is left as it is");
+  }
+}
+
 void saveHive(const std::string& path, const Hive& hive) {
   writeFileAtomically(path, formatHive(hive));
 }

@@ -24,6 +24,10 @@ std::string defaultHivePath();
 // moved aside (never overwritten) and HiveMovedAside tells where it went; other read errors
 // throw std::runtime_error.
 Hive loadHive(const std::string& path);
+// The hive as the files hold it, for a run that only reads: the same files as loadHive, but a
+// malformed one is left where it is and throws std::runtime_error saying so, and nothing is
+// written or moved.
+Hive readHive(const std::string& path);
 // Writes a temporary file beside the hive and renames it over, so that a reader sees either
 // the old hive or the new one. Throws std::runtime_error when it cannot.
 void saveHive(const std::string& path, const Hive& hive);

@@ -19,11 +19,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/linux/accessible.h"
 #include "platform/linux/autostart_entry.h"
 #include "platform/linux/event_loop.h"
 #include "platform/linux/hive_file.h"
+#include "platform/linux/linux_platform.h"
 #include "platform/linux/memory_info.h"
 #include "platform/linux/registry.h"
 #include "platform/linux/session.h"
@@ -80,25 +82,30 @@ void startupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
   if (previousHandler != nullptr) previousHandler(type, context, message);
 }
 
-std::unique_ptr<QApplication> startQt() {
+std::unique_ptr<QApplication> startQt(const std::vector<std::string>& toolkitArguments) {
   const XConnection probe = checkDisplay();
-  // The program reads no command line; Qt gets the program's name and the platforms to try.
-  static char name[] = "tavorix";
-  static char platformOption[] = "-platform";
-  static char platforms[] = "wayland;xcb";
-  static char* argv[] = {name, nullptr, nullptr, nullptr};
-  static int argc = 1;
-  if (waylandFirst()) {
-    argv[argc++] = platformOption;
-    argv[argc++] = platforms;
-  }
+  // Qt gets the program's name, the platforms to try, and the arguments meant for it; it keeps
+  // them for as long as it runs.
+  static std::vector<std::string> arguments;
+  static std::vector<char*> argv;
+  static int argc = 0;
+  arguments = {"tavorix"};
+  if (waylandFirst()) arguments.insert(arguments.end(), {"-platform", "wayland;xcb"});
+  arguments.insert(arguments.end(), toolkitArguments.begin(), toolkitArguments.end());
+  argv.clear();
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  argc = static_cast<int>(arguments.size());
   // The title hosts list tray items by; the desktop entry and Wayland app id the desktop matches
   // the window and its icon with.
   QCoreApplication::setApplicationName(QStringLiteral("Tavorix"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tavorix"));
   previousHandler = qInstallMessageHandler(startupMessage);
-  auto application = std::make_unique<QApplication>(argc, argv);
+  auto application = std::make_unique<QApplication>(argc, argv.data());
   qInstallMessageHandler(previousHandler);
+  // What Qt took is gone from its list; what is left was meant for nobody.
+  const QStringList left = QCoreApplication::arguments();
+  if (left.size() > 1) throw std::invalid_argument("unknown argument " + left[1].toStdString());
   // The main window is hidden most of the time: closing a message box must not end the program.
   application->setQuitOnLastWindowClosed(false);
   installAccessibility();
@@ -107,8 +114,9 @@ std::unique_ptr<QApplication> startQt() {
 
 class LinuxPlatform : public platform::Platform {
  public:
-  explicit LinuxPlatform(const platform::AutoLaunchValue& autoLaunch)
-      : application_(startQt()),
+  LinuxPlatform(const platform::AutoLaunchValue& autoLaunch,
+                const std::vector<std::string>& toolkitArguments)
+      : application_(startQt(toolkitArguments)),
         tray_(windowing_),
         registry_(defaultHivePath(), defaultAutostartPath(), autoLaunch),
         session_(windowing_, loop_) {}
@@ -138,12 +146,17 @@ class LinuxPlatform : public platform::Platform {
 
 }  // namespace
 
+std::unique_ptr<platform::Platform> createLinuxPlatform(
+    const platform::AutoLaunchValue& autoLaunch, const std::vector<std::string>& toolkitArguments) {
+  return std::make_unique<LinuxPlatform>(autoLaunch, toolkitArguments);
+}
+
 }  // namespace linuxqt
 
 namespace platform {
 
 std::unique_ptr<Platform> createNativePlatform(const AutoLaunchValue& autoLaunch) {
-  return std::make_unique<linuxqt::LinuxPlatform>(autoLaunch);
+  return linuxqt::createLinuxPlatform(autoLaunch, {});
 }
 
 }  // namespace platform

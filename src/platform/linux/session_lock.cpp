@@ -1,0 +1,156 @@
+// The session's lock file and hand-over socket; the running copy reads hand-overs from the Qt
+// event loop.
+#include "platform/linux/session_lock.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/linux/file_descriptor.h"
+
+namespace linuxqt {
+
+namespace {
+
+constexpr char kLockName[] = "/tavorix.lock";
+constexpr char kSocketName[] = "/tavorix.socket";
+constexpr char kRequest = 'S';
+constexpr char kAcknowledgement = 'K';
+// Long enough for a copy starting under load to open its socket, or to get to its loop.
+constexpr auto kHandOverPatience = std::chrono::seconds(10);
+constexpr auto kRetryPause = std::chrono::milliseconds(50);
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+sockaddr_un socketAddress(const std::string& folder) {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const std::string path = folder + kSocketName;
+  if (path.size() >= sizeof address.sun_path) {
+    throw std::runtime_error("the session folder's path is too long for a socket: " + folder);
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return address;
+}
+
+class LinuxSessionLock : public platform::SessionLock {
+ public:
+  LinuxSessionLock(FileDescriptor lock, FileDescriptor listening)
+      : lock_(std::move(lock)), listening_(std::move(listening)) {}
+
+  void listenForHandOver(std::function<void()> handOver) override {
+    handOver_ = std::move(handOver);
+    notifier_ = std::make_unique<QSocketNotifier>(listening_.get(), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this] { answer(); });
+  }
+
+ private:
+  // One connection a request: acknowledged at once, so that the later start can end, then
+  // handled. A connection that sends nothing is dropped.
+  void answer() {
+    FileDescriptor peer(::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (peer.get() < 0) return;
+    pollfd wait = {peer.get(), POLLIN, 0};
+    if (::poll(&wait, 1, 1000) != 1) return;
+    char request = 0;
+    if (::read(peer.get(), &request, 1) != 1 || request != kRequest) return;
+    const ssize_t sent = ::send(peer.get(), &kAcknowledgement, 1, MSG_NOSIGNAL);
+    (void)sent;  // a start that gave up waiting needs no answer
+    peer.close();
+    handOver_();
+  }
+
+  FileDescriptor lock_;
+  FileDescriptor listening_;
+  std::function<void()> handOver_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+FileDescriptor listenBeside(const std::string& folder) {
+  const sockaddr_un address = socketAddress(folder);
+  // Left by a copy that was killed: the lock is ours, so nobody listens there.
+  ::unlink(address.sun_path);
+  FileDescriptor listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (listening.get() < 0) fail("cannot make the hand-over socket");
+  if (::bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    fail(std::string("cannot open ") + address.sun_path);
+  }
+  if (::listen(listening.get(), 8) != 0) fail(std::string("cannot listen on ") + address.sun_path);
+  return listening;
+}
+
+}  // namespace
+
+std::string sessionFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') return runtime;
+  const std::string folder = "/tmp/tavorix-" + std::to_string(::getuid());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) fail("cannot make " + folder);
+  struct stat made = {};
+  if (::lstat(folder.c_str(), &made) != 0) fail("cannot look at " + folder);
+  // Another user's folder, or one others may write, could hand our lock to them.
+  if (!S_ISDIR(made.st_mode) || made.st_uid != ::getuid() || (made.st_mode & 077) != 0) {
+    throw std::runtime_error(folder + " is not a folder of this user's alone");
+  }
+  return folder;
+}
+
+std::unique_ptr<platform::SessionLock> lockSession(const std::string& folder) {
+  const std::string path = folder + kLockName;
+  FileDescriptor lock(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (lock.get() < 0) fail("cannot open " + path);
+  while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return nullptr;
+    if (errno != EINTR) fail("cannot lock " + path);
+  }
+  return std::make_unique<LinuxSessionLock>(std::move(lock), listenBeside(folder));
+}
+
+void handOver(const std::string& folder) {
+  const sockaddr_un address = socketAddress(folder);
+  const auto deadline = std::chrono::steady_clock::now() + kHandOverPatience;
+  for (;;) {
+    FileDescriptor peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (peer.get() < 0) fail("cannot make a socket");
+    if (::connect(peer.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+      if (::send(peer.get(), &kRequest, 1, MSG_NOSIGNAL) != 1) {
+        fail(std::string("cannot reach the running copy through ") + address.sun_path);
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd wait = {peer.get(), POLLIN, 0};
+      char answer = 0;
+      if (::poll(&wait, 1, static_cast<int>(std::max<long long>(left.count(), 1))) == 1 &&
+          ::read(peer.get(), &answer, 1) == 1 && answer == kAcknowledgement) {
+        return;
+      }
+      throw std::runtime_error("the running copy does not answer");
+    }
+    // The holder has yet to open its socket, or it is on its way out.
+    if (errno != ENOENT && errno != ECONNREFUSED) {
+      fail(std::string("cannot reach the running copy through ") + address.sun_path);
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      throw std::runtime_error("the running copy does not answer");
+    }
+    std::this_thread::sleep_for(kRetryPause);
+  }
+}
+
+}  // namespace linuxqt
