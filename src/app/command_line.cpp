@@ -37,9 +37,11 @@ std::int32_t parseAmount(const std::string& text) {
   if (text.empty()) refuse("--optimize= needs an amount (" + wanted + ")");
   std::int64_t value = 0;
   for (const char digit : text) {
-    if (digit < '0' || digit > '9') refuse("bad amount '" + text + "' for --optimize (" + wanted + ")");
+    if (digit < '0' || digit > '9')
+      refuse("bad amount '" + text + "' for --optimize (" + wanted + ")");
     value = value * 10 + (digit - '0');
-    if (value > kLargestAmountMB) refuse("amount " + text + " too large for --optimize (" + wanted + ")");
+    if (value > kLargestAmountMB)
+      refuse("amount " + text + " too large for --optimize (" + wanted + ")");
   }
   if (value < 1) refuse("bad amount '" + text + "' for --optimize (" + wanted + ")");
   return static_cast<std::int32_t>(value);
@@ -60,7 +62,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     const Option* option = findOption(name);
     if (option == nullptr) refuse("unknown option " + name);
     if (chosen == option) refuse(name + " is given twice");
-    if (chosen != nullptr) refuse(std::string(chosen->name) + " and " + name + " cannot be given together");
+    if (chosen != nullptr)
+      refuse(std::string(chosen->name) + " and " + name + " cannot be given together");
     chosen = option;
     line.mode = option->mode;
     if (equals == std::string::npos) continue;

@@ -122,7 +122,8 @@ void TForm1::loadLayout() {
   Optimiser.setFont(bold());
   Optimiser.setDefault(true);
 
-  spin(RAM1, {150, 34, 40, 22}, 1, kOptimizeAmountMinMB, 16, kOptimizeAmountDefaultMB, "Memory to optimize by click on 'Optimize'");
+  spin(RAM1, {150, 34, 40, 22}, 1, kOptimizeAmountMinMB, 16, kOptimizeAmountDefaultMB,
+       "Memory to optimize by click on 'Optimize'");
   spin(RAM2, {50, 74, 40, 22}, 3, 1, 16, 10, "Memory to optimize regularly");
   spin(Interval, {150, 74, 40, 22}, 4, 0, 60, 5, "Interval between two optimizations");
   Interval.setMaxLength(2);

@@ -35,7 +35,10 @@ TEST(CommandLine, EachOptionAndTheToolkitsArgumentsAreReadAsTyped) {
       {"status", {"--status"}, RunMode::Status, std::nullopt, {}},
       {"help", {"--help"}, RunMode::Help, std::nullopt, {}},
       {"version", {"--version"}, RunMode::Version, std::nullopt, {}},
-      {"Qt's own", {"-platform", "offscreen", "-session", "x"}, RunMode::Program, std::nullopt,
+      {"Qt's own",
+       {"-platform", "offscreen", "-session", "x"},
+       RunMode::Program,
+       std::nullopt,
        {"-platform", "offscreen", "-session", "x"}},
   };
   for (const ParseCase& c : cases) {
@@ -159,9 +162,12 @@ TEST_F(CommandRun, OptimizeWithoutAmountTakesTheStoredOneBoundedAsLoadingBoundsI
   const std::string key = tavorix::kSettingsKey;
   const StoredCase cases[] = {
       {"none stored", [](fake::FakeRegistry&) {}, 10},
-      {"the machine's", [&](fake::FakeRegistry& r) { r.setDword(kHkeyLocalMachine, key, "Optimize", 40); }, 40},
-      {"above the total", [&](fake::FakeRegistry& r) { r.setDword(kHkeyLocalMachine, key, "Optimize", 900); }, 64},
-      {"below one", [&](fake::FakeRegistry& r) { r.setDword(kHkeyLocalMachine, key, "Optimize", 0); }, 1},
+      {"the machine's",
+       [&](fake::FakeRegistry& r) { r.setDword(kHkeyLocalMachine, key, "Optimize", 40); }, 40},
+      {"above the total",
+       [&](fake::FakeRegistry& r) { r.setDword(kHkeyLocalMachine, key, "Optimize", 900); }, 64},
+      {"below one",
+       [&](fake::FakeRegistry& r) { r.setDword(kHkeyLocalMachine, key, "Optimize", 0); }, 1},
       {"the user's, the machine's refusing",
        [&](fake::FakeRegistry& r) {
          r.setDword(kHkeyLocalMachine, key, "Optimize", 30);
@@ -186,8 +192,8 @@ TEST_F(CommandRun, OptimizeWithoutAmountTakesTheStoredOneBoundedAsLoadingBoundsI
     launcher.windowless = &made;
     out().clear();
     EXPECT_EQ(run({"--optimize"}), tavorix::kExitSuccess) << c.what;
-    EXPECT_EQ(out(), std::vector<std::string>{"Optimized " + std::to_string(c.amount) +
-                                              " Mo in 0,000 s"})
+    EXPECT_EQ(out(),
+              std::vector<std::string>{"Optimized " + std::to_string(c.amount) + " Mo in 0,000 s"})
         << c.what;
     EXPECT_TRUE(errors().empty()) << c.what;
     EXPECT_EQ(reg.keyExists(kHkeyLocalMachine, key), machineKey) << c.what << ": no key made";
@@ -198,7 +204,7 @@ TEST_F(CommandRun, OptimizeWithoutAmountTakesTheStoredOneBoundedAsLoadingBoundsI
 TEST_F(CommandRun, AStoredAmountThatCannotBeReadIsLeftAsItIsAndTheDefaultIsUsed) {
   const std::vector<std::uint8_t> text = {'a', 'b', 0};
   machine.reg.setRaw(platform::kHkeyLocalMachine, tavorix::kSettingsKey, "Optimize",
-                      platform::kRegSz, text);
+                     platform::kRegSz, text);
   EXPECT_EQ(run({"--optimize"}), tavorix::kExitSuccess);
   EXPECT_EQ(out(), std::vector<std::string>{"Optimized 10 Mo in 0,000 s"});
   ASSERT_EQ(errors().size(), 1u);
@@ -226,8 +232,8 @@ TEST_F(CommandRun, StatusPrintsBothLinesAsTheWindowShowsThemWithTheCpuSampledOve
   machine.reg.performanceData = [&](const std::string&) { return processor.block(); };
   launcher.consoleLines.onPause = [&] { machine.eventLoop.elapse(1000); };
   EXPECT_EQ(run({"--status"}), tavorix::kExitSuccess);
-  EXPECT_EQ(out(), (std::vector<std::string>{"Free Physical Memory: 1 234 / 3 000 Mo",
-                                             "CPU usage: 37%"}));
+  EXPECT_EQ(out(),
+            (std::vector<std::string>{"Free Physical Memory: 1 234 / 3 000 Mo", "CPU usage: 37%"}));
   EXPECT_TRUE(errors().empty());
   EXPECT_EQ(launcher.consoleLines.pauses, std::vector<unsigned>{1000});
   EXPECT_FALSE(session.locked()) << "a status takes no lock";
@@ -236,8 +242,8 @@ TEST_F(CommandRun, StatusPrintsBothLinesAsTheWindowShowsThemWithTheCpuSampledOve
 TEST_F(CommandRun, AStatusReadingThatFailsStillPrintsItsLineAndEndsWithOne) {
   machine.reg.performanceData = [](const std::string&) { return PerfBlockMaker::make({}, 0); };
   EXPECT_EQ(run({"--status"}), tavorix::kExitFailure);
-  EXPECT_EQ(out(), (std::vector<std::string>{"Free Physical Memory: 183 / 512 Mo",
-                                             "CPU usage: n/a"}));
+  EXPECT_EQ(out(),
+            (std::vector<std::string>{"Free Physical Memory: 183 / 512 Mo", "CPU usage: n/a"}));
   EXPECT_EQ(errors(), std::vector<std::string>{
                           "tavorix: Unable to locate the \"Processor\" performance object."});
 }

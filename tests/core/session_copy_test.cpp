@@ -122,7 +122,8 @@ TEST_F(SessionCopy, AHandOverToACopyThatIsNotListeningYetIsAnErrorOfTheLaterStar
   ASSERT_NE(held, nullptr);
   fake::FakeLauncher later(session);
   EXPECT_EQ(startAgain(later), tavorix::kExitFailure);
-  EXPECT_EQ(later.consoleLines.errors, std::vector<std::string>{"tavorix: no running copy answers"});
+  EXPECT_EQ(later.consoleLines.errors,
+            std::vector<std::string>{"tavorix: no running copy answers"});
   EXPECT_EQ(later.platformsMade, 0);
 }
 

@@ -6,8 +6,8 @@
 
 namespace linuxqt {
 
-long ReadOnlyRegistry::queryValue(platform::HKey key, const std::string& name,
-                                  std::uint32_t* type, std::uint8_t* data, std::uint32_t* size) {
+long ReadOnlyRegistry::queryValue(platform::HKey key, const std::string& name, std::uint32_t* type,
+                                  std::uint8_t* data, std::uint32_t* size) {
   if (key == platform::kHkeyPerformanceData) return queryPerformanceData(name, type, data, size);
   return RegistryModel::queryValue(key, name, type, data, size);
 }

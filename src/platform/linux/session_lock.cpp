@@ -64,7 +64,8 @@ class LinuxSessionLock : public platform::SessionLock {
   // One connection a request: acknowledged at once, so that the later start can end, then
   // handled. A connection that sends nothing is dropped.
   void answer() {
-    FileDescriptor peer(::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    FileDescriptor peer(
+        ::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (peer.get() < 0) return;
     pollfd wait = {peer.get(), POLLIN, 0};
     if (::poll(&wait, 1, 1000) != 1) return;

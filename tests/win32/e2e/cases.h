@@ -30,6 +30,10 @@ int monitor(const std::wstring& programPath, const std::wstring& file);
 int grouping(const std::wstring& programPath, const std::wstring& file);
 int regularPass(const std::wstring& programPath, const std::wstring& unixMeminfo);
 
+// command_line_cases.cpp
+int statusOutput(const std::wstring& programPath, const std::wstring& file);
+int secondStart(const std::wstring& programPath, const std::wstring& file);
+
 // menu_cases.cpp
 int mnemonics(const std::wstring& programPath, const std::wstring& file);
 int exitItem(const std::wstring& programPath, const std::wstring& file);

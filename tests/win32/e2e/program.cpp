@@ -11,10 +11,11 @@
 
 namespace e2e {
 
-Program::Program(const std::wstring& path) {
+Program::Program(const std::wstring& path, const std::wstring& arguments) {
   wchar_t full[MAX_PATH];
   if (GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr) == 0) return;
   std::wstring commandLine = L"\"" + std::wstring(full) + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   if (CreateProcessW(full, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,

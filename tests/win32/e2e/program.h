@@ -10,7 +10,8 @@ namespace e2e {
 // The program under test; killed if a failed check left it running.
 class Program {
  public:
-  explicit Program(const std::wstring& path);
+  // arguments follow the program's quoted path on its command line.
+  explicit Program(const std::wstring& path, const std::wstring& arguments = L"");
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

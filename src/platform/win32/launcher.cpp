@@ -1,0 +1,221 @@
+// The Win32 launcher: the standard streams of a GUI program, the session's lock and hand-over,
+// and both platforms.
+//
+// Implements: lines written to the standard handles the program inherited when they are valid
+// (a redirection, a pipe, a scheduler's log), else to the console of the process that started
+// it; the performance counter; Sleep; a named mutex in the session's namespace for the lock and
+// a message-only window that a later start posts its hand-over to; the windowless platform on
+// the memory, virtual memory, registry and system calls.
+// Leaves out: any window, tray, event loop or shell in the windowless platform (they refuse).
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/common/windowless.h"
+#include "platform/launcher.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/memory_info.h"
+#include "platform/win32/registry.h"
+#include "platform/win32/system.h"
+#include "platform/win32/system_error.h"
+#include "platform/win32/text.h"
+#include "platform/win32/virtual_memory.h"
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/window_procedure.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t kMutexName[] = L"Local\\Tavorix.OneCopy";
+constexpr wchar_t kHandOverClass[] = L"TavorixHandOver";
+constexpr UINT kHandOverMessage = WM_APP + 26;
+// Long enough for a copy starting under load to make its window.
+constexpr auto kHandOverPatience = std::chrono::seconds(10);
+constexpr auto kRetryPause = std::chrono::milliseconds(50);
+
+bool usable(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+// One standard stream: the inherited handle, else the starting process's console, found once.
+class Stream {
+ public:
+  explicit Stream(DWORD which) : which_(which) {}
+
+  void write(const std::string& line) {
+    const HANDLE handle = target();
+    if (handle == nullptr) return;  // nobody to read it
+    const std::string text = line + "\r\n";
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+      // A console shows UTF-16 right whatever its code page.
+      const std::wstring wide = toWide(text);
+      DWORD written = 0;
+      WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+      return;
+    }
+    DWORD written = 0;
+    WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  }
+
+ private:
+  HANDLE target() {
+    if (looked_) return handle_;
+    looked_ = true;
+    handle_ = GetStdHandle(which_);
+    if (usable(handle_)) return handle_;
+    handle_ = nullptr;
+    // Started from a console without redirection: a GUI program has to join it to be heard.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) {
+      return nullptr;
+    }
+    owned_.reset(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr));
+    if (owned_.get() != INVALID_HANDLE_VALUE) handle_ = owned_.get();
+    return handle_;
+  }
+
+  DWORD which_;
+  bool looked_ = false;
+  HANDLE handle_ = nullptr;
+  UniqueHandle owned_;
+};
+
+class Win32Console : public platform::Console {
+ public:
+  void writeOut(const std::string& line) override { out_.write(line); }
+  void writeError(const std::string& line) override { error_.write(line); }
+  std::uint64_t steadyMicroseconds() override {
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return static_cast<std::uint64_t>(now.QuadPart / frequency.QuadPart * 1'000'000 +
+                                      now.QuadPart % frequency.QuadPart * 1'000'000 /
+                                          frequency.QuadPart);
+  }
+  void pause(unsigned milliseconds) override { Sleep(milliseconds); }
+
+ private:
+  Stream out_{STD_OUTPUT_HANDLE};
+  Stream error_{STD_ERROR_HANDLE};
+};
+
+class Win32SessionLock : public platform::SessionLock {
+ public:
+  explicit Win32SessionLock(UniqueHandle mutex) : mutex_(std::move(mutex)) {}
+  ~Win32SessionLock() override { detachOwner(window_.get()); }
+
+  void listenForHandOver(std::function<void()> handOver) override {
+    handOver_ = std::move(handOver);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc =
+        &windowProcedure<Win32SessionLock, &Win32SessionLock::window_, &Win32SessionLock::handle>;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kHandOverClass;
+    RegisterClassExW(&windowClass);
+    // The window procedure takes ownership of the handle as the window is made.
+    CreateWindowExW(0, kHandOverClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
+    if (!window_) throwSystemError("cannot make the hand-over window", GetLastError());
+  }
+
+ private:
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kHandOverMessage) return DefWindowProcW(window_.get(), message, wParam, lParam);
+    handOver_();
+    return 0;
+  }
+
+  UniqueHandle mutex_;
+  std::function<void()> handOver_;
+  UniqueWindow window_;
+};
+
+class WindowlessWin32Platform : public platform::Platform {
+ public:
+  platform::EventLoop& loop() override { return refusing_.loop; }
+  platform::Windowing& windowing() override { return refusing_.windowing; }
+  platform::Tray& tray() override { return refusing_.tray; }
+  platform::MemoryInfo& memory() override { return memory_; }
+  platform::VirtualMemory& virtualMemory() override { return virtualMemory_; }
+  platform::Registry& registry() override { return registry_; }
+  platform::System& system() override { return system_; }
+  platform::Shell& shell() override { return refusing_.shell; }
+
+ private:
+  platform::common::WindowlessServices refusing_;
+  Win32MemoryInfo memory_;
+  Win32VirtualMemory virtualMemory_;
+  Win32Registry registry_;
+  Win32System system_;
+};
+
+class Win32Launcher : public platform::Launcher {
+ public:
+  platform::Console& console() override { return console_; }
+
+  std::unique_ptr<platform::SessionLock> lockSession() override {
+    UniqueHandle mutex(CreateMutexW(nullptr, FALSE, kMutexName));
+    const DWORD error = GetLastError();
+    if (!mutex) throwSystemError("cannot make the session's lock", error);
+    if (error == ERROR_ALREADY_EXISTS) return nullptr;
+    return std::make_unique<Win32SessionLock>(std::move(mutex));
+  }
+
+  void handOver() override {
+    const auto deadline = std::chrono::steady_clock::now() + kHandOverPatience;
+    for (;;) {
+      const HWND running = FindWindowExW(HWND_MESSAGE, nullptr, kHandOverClass, nullptr);
+      if (running != nullptr) {
+        // The running copy may then bring its window in front of ours.
+        DWORD process = 0;
+        GetWindowThreadProcessId(running, &process);
+        AllowSetForegroundWindow(process);
+        if (PostMessageW(running, kHandOverMessage, 0, 0)) return;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        throw std::runtime_error("the running copy does not answer");
+      }
+      std::this_thread::sleep_for(kRetryPause);
+    }
+  }
+
+  std::unique_ptr<platform::Platform> createPlatform(
+      const platform::AutoLaunchValue& autoLaunch,
+      const std::vector<std::string>& toolkitArguments) override {
+    // Windows has no toolkit options: every argument is ours, and a stray one is an error.
+    if (!toolkitArguments.empty()) {
+      throw std::invalid_argument("unknown argument " + toolkitArguments.front());
+    }
+    return platform::createNativePlatform(autoLaunch);
+  }
+
+  std::unique_ptr<platform::Platform> createWindowlessPlatform() override {
+    return std::make_unique<WindowlessWin32Platform>();
+  }
+
+ private:
+  Win32Console console_;
+};
+
+}  // namespace
+
+}  // namespace win32
+
+namespace platform {
+
+std::unique_ptr<Launcher> createNativeLauncher() {
+  return std::make_unique<win32::Win32Launcher>();
+}
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# End-to-end checks of the command line and of the one copy per session.
+# usage: cli_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK
+set -euo pipefail
+
+source "$(dirname "$0")/e2e_common.sh"
+
+# The settings file in the check's own folder.
+prepare_check() { settings=$XDG_CONFIG_HOME/tavorix/registry.reg; }
+memory_line='^Free Physical Memory: [0-9,]+ / [0-9,]+ Mo$'
+cpu_line='^CPU usage: ([0-9]+%|n/a)$'
+
+# A run from a script, over ssh or from cron: no display, no session bus at all.
+run_headless() {
+  local status=0
+  env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY "$program" "$@" \
+    >"$work/stdout" 2>"$work/stderr" || status=$?
+  echo "$status"
+}
+
+expect_lines() {
+  local file=$1
+  shift
+  local count
+  count=$(wc -l <"$file")
+  ((count == $#)) || fail "$file holds $count lines, expected $#: $(cat "$file")"
+  local n=1 pattern
+  for pattern in "$@"; do
+    sed -n "${n}p" "$file" | grep -qE "$pattern" || fail "line $n of $file: '$(sed -n "${n}p" "$file")'"
+    ((n++))
+  done
+}
+
+store_settings() {
+  mkdir -p "$(dirname "$settings")"
+  printf '%s\r\n' REGEDIT4 '' '[HKEY_LOCAL_MACHINE\Software\Corvane Software\Tavorix]' "$@" \
+    >"$settings"
+}
+
+window_shown() {
+  local window
+  window=$(main_window)
+  [[ -n $window ]] && is_mapped "$window"
+}
+icon_count() {
+  local host
+  host=$(xdotool search --classname '^panel$' | head -n1)
+  xwininfo -id "$host" -tree | grep -c '"tavorix"' || true
+}
+program_count() { pgrep -c -x -f "$program" || true; }
+
+start_session_bus() {
+  dbus-daemon --session --nofork --address="unix:path=$work/bus" >/dev/null 2>&1 &
+  started+=($!)
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+  wait_for "the session bus" test -S "$work/bus"
+}
+
+# The first copy, up with its icon and its window hidden.
+start_first() {
+  start_program
+  first_pid=$program_pid
+  wait_for "the tray icon" tray_icon
+  icon=$(tray_icon)
+  ! window_shown || fail "the window shows at start"
+}
+
+# A later start with no option: it must end at once with 0, leaving the first alone in the tray
+# with its window shown.
+start_again() {
+  local status=0
+  timeout 20 "$program" >"$work/second.out" 2>"$work/second.err" || status=$?
+  ((status == 0)) || fail "the second start ended with $status: $(cat "$work/second.err")"
+  [[ ! -s $work/second.err ]] || fail "the second start said: $(cat "$work/second.err")"
+  wait_for "the first copy's window shown" window_shown
+  kill -0 "$first_pid" || fail "the first copy ended"
+  (($(icon_count) == 1)) || fail "$(icon_count) icons in the tray"
+  (($(program_count) == 1)) || fail "$(program_count) copies running"
+}
+
+check_status_headless() {
+  status=$(run_headless --status)
+  ((status == 0)) || fail "--status ended with $status: $(cat "$work/stderr")"
+  expect_lines "$work/stdout" "$memory_line" '^CPU usage: [0-9]+%$'
+  [[ ! -s $work/stderr ]] || fail "--status said: $(cat "$work/stderr")"
+  [[ ! -e $XDG_CONFIG_HOME ]] || fail "--status made $(find "$XDG_CONFIG_HOME")"
+}
+
+check_optimize_headless() {
+  status=$(run_headless --optimize=100)
+  ((status == 0)) || fail "--optimize=100 ended with $status: $(cat "$work/stderr")"
+  expect_lines "$work/stdout" '^Optimized 100 Mo in [0-9]+\.[0-9]{3} s$'
+  [[ ! -e $XDG_CONFIG_HOME ]] || fail "--optimize made $(find "$XDG_CONFIG_HOME")"
+  # The stored amount (20), the file left as it was.
+  store_settings '"Optimize"=dword:00000014'
+  before=$(sha256sum "$settings")
+  status=$(run_headless --optimize)
+  ((status == 0)) || fail "--optimize ended with $status: $(cat "$work/stderr")"
+  expect_lines "$work/stdout" '^Optimized 20 Mo in [0-9]+\.[0-9]{3} s$'
+  [[ $(sha256sum "$settings") == "$before" ]] || fail "--optimize changed the settings file"
+  [[ $(ls "$(dirname "$settings")") == registry.reg ]] || fail "files beside the settings"
+  # A running copy is left alone: no hand-over, no window.
+  status=$(run_headless --bogus)
+  ((status == 2)) || fail "--bogus ended with $status"
+  expect_lines "$work/stderr" '^tavorix: unknown option --bogus; see --help$'
+}
+
+check_optimize_address_limit() {
+  status=0
+  (ulimit -v 400000 && exec "$program" --optimize=1000) >"$work/stdout" 2>"$work/stderr" ||
+    status=$?
+  ((status == 1)) || fail "a pass beyond the address space ended with $status"
+  [[ ! -s $work/stdout ]] || fail "a failed pass printed $(cat "$work/stdout")"
+  expect_lines "$work/stderr" '^tavorix: Mémoire insuffisante\.$'
+}
+
+check_optimize_damaged_settings() {
+  mkdir -p "$(dirname "$settings")"
+  printf 'not a registry file\n' >"$settings"
+  before=$(sha256sum "$settings")
+  status=$(run_headless --optimize)
+  ((status == 0)) || fail "--optimize ended with $status: $(cat "$work/stderr")"
+  expect_lines "$work/stdout" '^Optimized 10 Mo in [0-9]+\.[0-9]{3} s$'
+  expect_lines "$work/stderr" "^tavorix: the registry file $settings is damaged .*; it is left as it is\. The default amount of 10 is used\.$"
+  [[ $(sha256sum "$settings") == "$before" ]] || fail "the damaged file was changed"
+  [[ $(ls "$(dirname "$settings")") == registry.reg ]] || fail "the damaged file was moved"
+  # --status reads no settings and needs none.
+  status=$(run_headless --status)
+  ((status == 0)) || fail "--status ended with $status"
+  expect_lines "$work/stdout" "$memory_line" "$cpu_line"
+}
+
+check_second_start() {
+  start_desktop
+  start_first
+  start_again
+  # Once more with the window already shown: it stays shown, still one copy.
+  start_again
+}
+
+check_second_start_bus() {
+  start_session_bus
+  start_desktop
+  start_first
+  start_again
+}
+
+check_second_start_monitoring_off() {
+  start_desktop
+  start_first
+  # "&Enabled" in the tray's menu switches monitoring off; "&Maximize" alone would then leave
+  # the window hidden, so a shown window means the hand-over switched monitoring on first.
+  click_icon "$icon" 3
+  sleep 0.5
+  xdotool key e
+  sleep 0.5
+  start_again
+}
+
+check_killed_first() {
+  start_desktop
+  start_first
+  kill -KILL "$first_pid"
+  wait "$first_pid" 2>/dev/null || true
+  wait_for "the killed copy's icon to go" bash -c "! $(declare -f tray_icon); ! tray_icon"
+  start_program
+  wait_for "the new copy's tray icon" tray_icon
+  sleep 1
+  kill -0 "$program_pid" || fail "the start after a killed copy ended: $(cat "$work/stderr")"
+  (($(icon_count) == 1)) || fail "$(icon_count) icons in the tray"
+}
+
+e2e_main "$@"

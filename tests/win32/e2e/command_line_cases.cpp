@@ -1,0 +1,120 @@
+// The command line and the one copy per session: --status into a pipe, as a scheduler's log or
+// a redirection gets it, and later starts handing over to the running copy.
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "cases.h"
+#include "check.h"
+#include "controls.h"
+#include "program.h"
+#include "tray.h"
+
+namespace e2e {
+
+namespace {
+
+struct Pipe {
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  Pipe() {
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    CreatePipe(&read, &write, &inherited, 0);
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  }
+  ~Pipe() {
+    if (read != nullptr) CloseHandle(read);
+    if (write != nullptr) CloseHandle(write);
+  }
+  std::string drain() {
+    CloseHandle(write);
+    write = nullptr;
+    std::string text;
+    char buffer[512];
+    DWORD got = 0;
+    while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0)
+      text.append(buffer, got);
+    return text;
+  }
+};
+
+// Windows of the form's class in every process: one per running copy.
+int formsRunning() {
+  int count = 0;
+  EnumWindows(
+      [](HWND window, LPARAM counted) -> BOOL {
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (std::wstring(name) == kFormClass) ++*reinterpret_cast<int*>(counted);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+bool inFront(HWND window) {
+  return waitFor([&] { return IsWindowVisible(window) && GetForegroundWindow() == window; },
+                 kStepLimitMs);
+}
+
+// A start with no option beside the running copy: it ends with 0 at once and makes no form.
+void checkHandsOver(const std::wstring& programPath, HWND window, const char* what) {
+  Program later(programPath);
+  check(later.started(), "a later start begins");
+  DWORD status = 1;
+  const bool ended = later.ended(kStepLimitMs, status);
+  std::printf("%s: the later start %s with %lu\n", what, ended ? "ended" : "runs on", status);
+  check(ended && status == 0, "the later start ends with status 0");
+  check(inFront(window), what);
+  check(formsRunning() == 1, "one copy is running, with its one icon");
+}
+
+}  // namespace
+
+int statusOutput(const std::wstring& programPath, const std::wstring&) {
+  wchar_t full[MAX_PATH];
+  GetFullPathNameW(programPath.c_str(), MAX_PATH, full, nullptr);
+  std::wstring commandLine = L"\"" + std::wstring(full) + L"\" --status";
+  Pipe out;
+  Pipe error;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out.write;
+  startup.hStdError = error.write;
+  PROCESS_INFORMATION process = {};
+  const bool started = CreateProcessW(full, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process) != FALSE;
+  check(started, "tavorix.exe --status starts with a pipe for its output");
+  if (!started) return 1;
+  CloseHandle(process.hThread);
+  const std::string printed = out.drain();
+  const std::string told = error.drain();
+  DWORD status = 1;
+  WaitForSingleObject(process.hProcess, kStepLimitMs);
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hProcess);
+  std::printf("printed:\n%s\ntold:\n%s\nexit status %lu\n", printed.c_str(), told.c_str(), status);
+  check(status == 0, "--status ends with status 0");
+  check(std::regex_match(printed, std::regex("Free Physical Memory: [0-9,]+ / [0-9,]+ Mo\r\n"
+                                             "CPU usage: [0-9]+%\r\n")),
+        "the memory line and the CPU line reach the pipe, one a line");
+  check(told.empty(), "nothing on the error stream");
+  check(formsRunning() == 0, "no window was made");
+  return 0;
+}
+
+int secondStart(const std::wstring& programPath, const std::wstring&) {
+  Program first(programPath);
+  HWND window = startedWindow(first);
+  if (window == nullptr) return 1;
+  checkHandsOver(programPath, window, "the hidden window of the first copy is shown in front");
+  checkHandsOver(programPath, window, "a shown window stays shown, in front");
+  check(hideFromTray(window), "a left press on the icon hides the window");
+  checkHandsOver(programPath, window, "the window hidden again is shown in front");
+  checkCloseEnds(first, window, "WM_CLOSE then ends the first copy with status 0");
+  return 0;
+}
+
+}  // namespace e2e
