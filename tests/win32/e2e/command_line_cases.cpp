@@ -111,8 +111,12 @@ int secondStart(const std::wstring& programPath, const std::wstring&) {
   if (window == nullptr) return 1;
   checkHandsOver(programPath, window, "the hidden window of the first copy is shown in front");
   checkHandsOver(programPath, window, "a shown window stays shown, in front");
-  check(hideFromTray(window), "a left press on the icon hides the window");
-  checkHandsOver(programPath, window, "the window hidden again is shown in front");
+  check(chooseFromTrayMenu(first, window, "E"), "E picks \"&Enabled\": monitoring is off");
+  check(becomesHidden(window), "the window is put away with monitoring off");
+  check(trayTip() == L"Tavorix Disabled", "the icon's tip says so");
+  // "&Maximize" alone would leave the window hidden while monitoring is off.
+  checkHandsOver(programPath, window,
+                 "with monitoring off, it is switched on and the window shown");
   checkCloseEnds(first, window, "WM_CLOSE then ends the first copy with status 0");
   return 0;
 }
