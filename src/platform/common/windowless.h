@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/event_loop.h"
+#include "platform/platform.h"
 #include "platform/system.h"
 #include "platform/tray.h"
 #include "platform/windowing.h"
@@ -71,6 +73,32 @@ struct WindowlessServices {
   WindowlessWindowing windowing;
   WindowlessTray tray;
   WindowlessShell shell;
+};
+
+// A backend's windowless platform: its own memory status, virtual memory, registry (made from
+// the arguments given) and system, and the refusing window services.
+template <typename Memory, typename Virtual, typename Store, typename Machine>
+class WindowlessPlatform : public Platform {
+ public:
+  template <typename... StoreArguments>
+  explicit WindowlessPlatform(StoreArguments&&... arguments)
+      : registry_(std::forward<StoreArguments>(arguments)...) {}
+
+  EventLoop& loop() override { return refusing_.loop; }
+  Windowing& windowing() override { return refusing_.windowing; }
+  Tray& tray() override { return refusing_.tray; }
+  MemoryInfo& memory() override { return memory_; }
+  VirtualMemory& virtualMemory() override { return virtualMemory_; }
+  Registry& registry() override { return registry_; }
+  System& system() override { return system_; }
+  Shell& shell() override { return refusing_.shell; }
+
+ private:
+  WindowlessServices refusing_;
+  Memory memory_;
+  Virtual virtualMemory_;
+  Store registry_;
+  Machine system_;
 };
 
 }  // namespace platform::common

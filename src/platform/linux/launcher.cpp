@@ -53,27 +53,6 @@ class LinuxConsole : public platform::Console {
   }
 };
 
-class WindowlessLinuxPlatform : public platform::Platform {
- public:
-  WindowlessLinuxPlatform() : registry_(defaultHivePath()) {}
-
-  platform::EventLoop& loop() override { return refusing_.loop; }
-  platform::Windowing& windowing() override { return refusing_.windowing; }
-  platform::Tray& tray() override { return refusing_.tray; }
-  platform::MemoryInfo& memory() override { return memory_; }
-  platform::VirtualMemory& virtualMemory() override { return virtualMemory_; }
-  platform::Registry& registry() override { return registry_; }
-  platform::System& system() override { return system_; }
-  platform::Shell& shell() override { return refusing_.shell; }
-
- private:
-  platform::common::WindowlessServices refusing_;
-  LinuxMemoryInfo memory_;
-  LinuxVirtualMemory virtualMemory_;
-  ReadOnlyRegistry registry_;
-  LinuxSystem system_;
-};
-
 class LinuxLauncher : public platform::Launcher {
  public:
   platform::Console& console() override { return console_; }
@@ -99,7 +78,9 @@ class LinuxLauncher : public platform::Launcher {
 std::unique_ptr<platform::Platform> createWindowlessLinuxPlatform() {
   // The user's numbers, as Qt's application object sets them for the windowed program.
   std::setlocale(LC_ALL, "");
-  return std::make_unique<WindowlessLinuxPlatform>();
+  return std::make_unique<platform::common::WindowlessPlatform<LinuxMemoryInfo, LinuxVirtualMemory,
+                                                               ReadOnlyRegistry, LinuxSystem>>(
+      defaultHivePath());
 }
 
 }  // namespace linuxqt

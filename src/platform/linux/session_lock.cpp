@@ -50,8 +50,15 @@ sockaddr_un socketAddress(const std::string& folder) {
 
 class LinuxSessionLock : public platform::SessionLock {
  public:
-  LinuxSessionLock(FileDescriptor lock, FileDescriptor listening)
-      : lock_(std::move(lock)), listening_(std::move(listening)) {}
+  LinuxSessionLock(FileDescriptor lock, FileDescriptor listening, std::string socketPath)
+      : lock_(std::move(lock)),
+        listening_(std::move(listening)),
+        socketPath_(std::move(socketPath)) {}
+  // Still holding the lock, so that the socket removed is ours and not a next copy's.
+  ~LinuxSessionLock() override {
+    notifier_.reset();
+    ::unlink(socketPath_.c_str());
+  }
 
   void listenForHandOver(std::function<void()> handOver) override {
     handOver_ = std::move(handOver);
@@ -79,6 +86,7 @@ class LinuxSessionLock : public platform::SessionLock {
 
   FileDescriptor lock_;
   FileDescriptor listening_;
+  std::string socketPath_;
   std::function<void()> handOver_;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
@@ -114,13 +122,17 @@ std::string sessionFolder() {
 
 std::unique_ptr<platform::SessionLock> lockSession(const std::string& folder) {
   const std::string path = folder + kLockName;
-  FileDescriptor lock(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  // Read only and readable by all: flock needs no more, and a file left by another user (root
+  // running the program with this folder, say) still serves the user whose folder it is.
+  FileDescriptor lock(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
   if (lock.get() < 0) fail("cannot open " + path);
   while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) return nullptr;
     if (errno != EINTR) fail("cannot lock " + path);
   }
-  return std::make_unique<LinuxSessionLock>(std::move(lock), listenBeside(folder));
+  FileDescriptor listening = listenBeside(folder);
+  return std::make_unique<LinuxSessionLock>(std::move(lock), std::move(listening),
+                                            socketAddress(folder).sun_path);
 }
 
 void handOver(const std::string& folder) {

@@ -46,16 +46,8 @@ class Win32TimerPeer : public platform::TimerPeer {
 };
 
 Win32EventLoop::Win32EventLoop() {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc =
-      &windowProcedure<Win32EventLoop, &Win32EventLoop::timerWindow_, &Win32EventLoop::handle>;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = kTimerWindowClass;
-  RegisterClassExW(&windowClass);
-  // The window procedure takes ownership of the handle as the window is made.
-  CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
+  createMessageWindow<Win32EventLoop, &Win32EventLoop::timerWindow_, &Win32EventLoop::handle>(
+      kTimerWindowClass, this);
   if (!timerWindow_) throw std::runtime_error("cannot create the timer window");
 }
 

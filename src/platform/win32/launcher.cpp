@@ -116,16 +116,8 @@ class Win32SessionLock : public platform::SessionLock {
 
   void listenForHandOver(std::function<void()> handOver) override {
     handOver_ = std::move(handOver);
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc =
-        &windowProcedure<Win32SessionLock, &Win32SessionLock::window_, &Win32SessionLock::handle>;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kHandOverClass;
-    RegisterClassExW(&windowClass);
-    // The window procedure takes ownership of the handle as the window is made.
-    CreateWindowExW(0, kHandOverClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
+    createMessageWindow<Win32SessionLock, &Win32SessionLock::window_, &Win32SessionLock::handle>(
+        kHandOverClass, this);
     if (!window_) throwSystemError("cannot make the hand-over window", GetLastError());
   }
 
@@ -139,25 +131,6 @@ class Win32SessionLock : public platform::SessionLock {
   UniqueHandle mutex_;
   std::function<void()> handOver_;
   UniqueWindow window_;
-};
-
-class WindowlessWin32Platform : public platform::Platform {
- public:
-  platform::EventLoop& loop() override { return refusing_.loop; }
-  platform::Windowing& windowing() override { return refusing_.windowing; }
-  platform::Tray& tray() override { return refusing_.tray; }
-  platform::MemoryInfo& memory() override { return memory_; }
-  platform::VirtualMemory& virtualMemory() override { return virtualMemory_; }
-  platform::Registry& registry() override { return registry_; }
-  platform::System& system() override { return system_; }
-  platform::Shell& shell() override { return refusing_.shell; }
-
- private:
-  platform::common::WindowlessServices refusing_;
-  Win32MemoryInfo memory_;
-  Win32VirtualMemory virtualMemory_;
-  Win32Registry registry_;
-  Win32System system_;
 };
 
 class Win32Launcher : public platform::Launcher {
@@ -201,7 +174,8 @@ class Win32Launcher : public platform::Launcher {
   }
 
   std::unique_ptr<platform::Platform> createWindowlessPlatform() override {
-    return std::make_unique<WindowlessWin32Platform>();
+    return std::make_unique<platform::common::WindowlessPlatform<
+        Win32MemoryInfo, Win32VirtualMemory, Win32Registry, Win32System>>();
   }
 
  private:

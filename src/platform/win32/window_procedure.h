@@ -31,6 +31,21 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   return (owner->*Handle)(message, wParam, lParam);
 }
 
+// Registers the class (a later registration of it fails, harmlessly) and makes a message-only
+// window of it for owner, which the window procedure hands the handle to as the window is made.
+template <typename Owner, UniqueWindow Owner::*Window,
+          LRESULT (Owner::*Handle)(UINT, WPARAM, LPARAM)>
+void createMessageWindow(const wchar_t* className, Owner* owner) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &windowProcedure<Owner, Window, Handle>;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = className;
+  RegisterClassExW(&windowClass);
+  CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, owner);
+}
+
 // The window's messages no longer reach its object.
 inline void detachOwner(HWND window) {
   if (window != nullptr) SetWindowLongPtrW(window, GWLP_USERDATA, 0);

@@ -47,7 +47,15 @@ icon_count() {
   host=$(xdotool search --classname '^panel$' | head -n1)
   xwininfo -id "$host" -tree | grep -c '"tavorix"' || true
 }
-program_count() { pgrep -c -x -f "$program" || true; }
+# Copies of the program started in this check (other checks may run the same program meanwhile).
+program_count() {
+  local pid count=0
+  for pid in $(pgrep -x -f "$program"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$work/run" &&
+      ((count += 1))
+  done
+  echo "$count"
+}
 
 start_session_bus() {
   dbus-daemon --session --nofork --address="unix:path=$work/bus" >/dev/null 2>&1 &
