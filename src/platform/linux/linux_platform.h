@@ -10,8 +10,8 @@
 namespace linuxqt {
 
 // Qt started with toolkitArguments after the program's name, the Run key's value for the program
-// kept as the autostart entry. Throws std::invalid_argument for
-// an argument Qt does not take, std::runtime_error when there is no display to open.
+// kept as the autostart entry. Throws std::invalid_argument for an argument Qt does not take,
+// std::runtime_error when there is no display to open.
 std::unique_ptr<platform::Platform> createLinuxPlatform(
     const platform::AutoLaunchValue& autoLaunch, const std::vector<std::string>& toolkitArguments);
 
