@@ -1,11 +1,12 @@
-// Build tool: writes the application's dial as a Windows icon (16 and 32 pixels in true colour, 32
-// in 256 colours) and as PNG files of the sizes asked for.
+// Build tool: writes the application's dial as a Windows icon (16, 20, 24, 32, 40, 48 and 64
+// pixels in true colour, 32 in 256 colours, 256 as a PNG) and as PNG files of the sizes asked for.
 #include <charconv>
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ui/dial_icon.h"
 #include "ui/icon_files.h"
@@ -37,9 +38,12 @@ int main(int argc, char** argv) {
   }
   try {
     using tavorix::IcoColours;
-    writeFile(argv[1], tavorix::icoFile({{tavorix::dialIcon(16)},
-                                         {tavorix::dialIcon(32)},
-                                         {tavorix::dialIcon(32), IcoColours::kPalette256}}));
+    // The sizes Windows asks for at 100 to 200 % and in its large views, each drawn at its size.
+    std::vector<tavorix::IcoImage> images;
+    for (const int size : {16, 20, 24, 32, 40, 48, 64}) images.push_back({tavorix::dialIcon(size)});
+    images.push_back({tavorix::dialIcon(32), IcoColours::kPalette256});
+    images.push_back({tavorix::dialIcon(256), IcoColours::kPng});
+    writeFile(argv[1], tavorix::icoFile(images));
     for (int i = 2; i < argc; i += 2)
       writeFile(argv[i], tavorix::pngFile(tavorix::dialIcon(pngSizeFrom(argv[i + 1]))));
   } catch (const std::exception& error) {

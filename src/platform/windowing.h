@@ -260,6 +260,9 @@ class Windowing {
   // window places are given in; none where the system places windows itself and tells no places
   // (Wayland). Never throws.
   virtual std::vector<Rect> screenWorkAreas() = 0;
+  // The side in pixels of the pictures the notification area shows (16 or more): the small-icon
+  // size for the screen of the latest form, or of the desktop before there is one; never throws.
+  virtual int trayIconSize() = 0;
 };
 
 }  // namespace platform

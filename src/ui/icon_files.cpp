@@ -153,8 +153,17 @@ Bytes icoFile(const std::vector<IcoImage>& images) {
   for (const IcoImage& entry : images) {
     const platform::Image& image = entry.image;
     assert(image.width == image.height && image.width >= 1 && image.width <= 256);
-    bodies.push_back(entry.colours == IcoColours::kPalette256 ? paletteBody(image)
-                                                              : trueColourBody(image));
+    switch (entry.colours) {
+      case IcoColours::kTrueColour:
+        bodies.push_back(trueColourBody(image));
+        break;
+      case IcoColours::kPalette256:
+        bodies.push_back(paletteBody(image));
+        break;
+      case IcoColours::kPng:
+        bodies.push_back(pngFile(image));
+        break;
+    }
   }
   std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
   for (std::size_t i = 0; i < images.size(); ++i) {

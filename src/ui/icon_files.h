@@ -12,8 +12,9 @@ namespace tavorix {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// How an icon image is stored: 32-bit BGRA, or 256 colours for shells and displays of 8 bits.
-enum class IcoColours { kTrueColour, kPalette256 };
+// How an icon image is stored: 32-bit BGRA, 256 colours for shells and displays of 8 bits, or a
+// PNG file (32-bit RGBA), the form the shells since Windows Vista read for the 256-pixel image.
+enum class IcoColours { kTrueColour, kPalette256, kPng };
 
 struct IcoImage {
   platform::Image image;

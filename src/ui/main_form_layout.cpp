@@ -70,7 +70,9 @@ void TForm1::loadLayout() {
   setClientSize(224, 273);
   setFont(kFormFont);
   setIcon(tavorix::dialIcon(32));
-  applicationIcon_.assign(tavorix::dialIcon(32));
+  // The notification area's pictures are drawn at the size it shows them.
+  const int trayIconSize = application().platform().windowing().trayIconSize();
+  applicationIcon_.assign(tavorix::dialIcon(trayIconSize));
   setMenu(MainMenu1);
 
   label(EMail, {46, 256, 140, 13}, "tavorix@corvane.example");
@@ -161,7 +163,7 @@ void TForm1::loadLayout() {
   AtAlarmLevel.setChecked(true);
   Quit.setBitmap(tavorix::quitBitmap());
 
-  tavorix::addTrayImages(ImageList1);
+  tavorix::addTrayImages(ImageList1, trayIconSize);
 
   Plus1.add(Autorun1);
   Plus1.add(RW);

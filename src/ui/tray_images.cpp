@@ -19,29 +19,31 @@ constexpr std::uint32_t kBlack = 0xFF000000;
 // The classic button face, behind the round dial.
 constexpr std::uint32_t kBackdrop = 0xFFC0C0C0;
 
-platform::Image numberImage(int number) {
+platform::Image numberImage(int number, int size) {
   const std::uint32_t background = number <= 5 ? kRed : number <= 9 ? kYellow : kGreen;
   const std::uint32_t ink = number <= 5 ? kWhite : kBlack;
-  platform::Image image{kTrayImageSize, kTrayImageSize,
-                        std::vector<std::uint32_t>(kTrayImageSize * kTrayImageSize, background)};
+  platform::Image image{
+      size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, background)};
   drawNumberCentred(image, number, ink);
   return image;
 }
 
 // Pixels away from the nearer of the image's two diagonals, along a row.
-int offDiagonal(int x, int y) {
-  return std::min(std::abs(x - y), std::abs(x + y - (kTrayImageSize - 1)));
+int offDiagonal(int x, int y, int size) {
+  return std::min(std::abs(x - y), std::abs(x + y - (size - 1)));
 }
 
-platform::Image disabledImage() {
-  platform::Image image = overBackdrop(dialIcon(kTrayImageSize), kBackdrop);
-  // Three pixels across so the cross reads at tray size; a white edge keeps it apart from the red
-  // quadrant.
-  for (int y = 0; y < kTrayImageSize; ++y) {
-    for (int x = 0; x < kTrayImageSize; ++x) {
-      const int away = offDiagonal(x, y);
-      if (away <= 2)
-        image.pixels[static_cast<std::size_t>(y * kTrayImageSize + x)] = away <= 1 ? kRed : kWhite;
+platform::Image disabledImage(int size) {
+  platform::Image image = overBackdrop(dialIcon(size), kBackdrop);
+  // Three pixels across at 16 so the cross reads at tray size, wider with the image; a white edge
+  // keeps it apart from the red quadrant.
+  const int red = std::max(1, size / 16);
+  const int white = red + std::max(1, size / 16);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int away = offDiagonal(x, y, size);
+      if (away <= white)
+        image.pixels[static_cast<std::size_t>(y * size + x)] = away <= red ? kRed : kWhite;
     }
   }
   return image;
@@ -49,13 +51,13 @@ platform::Image disabledImage() {
 
 }  // namespace
 
-platform::Image trayImage(int index) {
-  assert(index >= 0 && index < kTrayImageCount);
-  return index == kDisabledTrayImage ? disabledImage() : numberImage(index);
+platform::Image trayImage(int index, int size) {
+  assert(index >= 0 && index < kTrayImageCount && size >= kTrayImageSize);
+  return index == kDisabledTrayImage ? disabledImage(size) : numberImage(index, size);
 }
 
-void addTrayImages(toolkit::ImageList& list) {
-  for (int index = 0; index < kTrayImageCount; ++index) list.add(trayImage(index));
+void addTrayImages(toolkit::ImageList& list, int size) {
+  for (int index = 0; index < kTrayImageCount; ++index) list.add(trayImage(index, size));
 }
 
 }  // namespace tavorix

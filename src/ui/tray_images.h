@@ -13,11 +13,12 @@ inline constexpr int kTrayImageCount = 34;
 // icon instead.
 inline constexpr int kDisabledTrayImage = 33;
 
-// Image index (0 to 33), 16 x 16 and fully opaque: 0 to 5 white on red, 6 to 9 black on yellow,
-// 10 to 32 black on green, 33 the dial crossed out in red.
-platform::Image trayImage(int index);
+// Image index (0 to 33), size x size (16 by default, the least) and fully opaque: 0 to 5 white on
+// red, 6 to 9 black on yellow, 10 to 32 black on green, 33 the dial crossed out in red. Each is
+// drawn for its size: the number in a font of that size, the dial and its cross drawn at it.
+platform::Image trayImage(int index, int size = kTrayImageSize);
 
-// Appends the 34 images in index order.
-void addTrayImages(toolkit::ImageList& list);
+// Appends the 34 images in index order, each size x size.
+void addTrayImages(toolkit::ImageList& list, int size = kTrayImageSize);
 
 }  // namespace tavorix

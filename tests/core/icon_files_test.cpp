@@ -1,6 +1,7 @@
 // The .ico and PNG encoders, read back field by field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -265,3 +266,22 @@ TEST(IcoFile, RefusesMoreThan255ColoursIn256) {
 }
 
 }  // namespace
+
+// The 256-pixel image as the shells read it: the PNG file itself, with the bitmaps beside it.
+TEST(IcoFile, HoldsAPngImageAsThePngFile) {
+  const Image large = tavorix::dialIcon(256);
+  const Image small = tavorix::dialIcon(16);
+  const Bytes ico = tavorix::icoFile({{small}, {large, tavorix::IcoColours::kPng}});
+  ASSERT_EQ(little(ico, 4, 2), 2u);
+  const std::size_t entry = 6 + 16;
+  EXPECT_EQ(ico.at(entry), 0) << "256 written as 0";
+  EXPECT_EQ(little(ico, entry + 6, 2), 32u) << "bits per pixel";
+  const Bytes png = tavorix::pngFile(large);
+  EXPECT_EQ(little(ico, entry + 8, 4), png.size());
+  const std::size_t offset = little(ico, entry + 12, 4);
+  ASSERT_LE(offset + png.size(), ico.size());
+  EXPECT_TRUE(
+      std::equal(png.begin(), png.end(), ico.begin() + static_cast<std::ptrdiff_t>(offset)));
+  // The bitmap before it is read as ever.
+  EXPECT_EQ(readIco(tavorix::icoFile({{small}})), std::vector<Image>{small});
+}

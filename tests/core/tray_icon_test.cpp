@@ -5,6 +5,7 @@
 #include <string>
 
 #include "program_fixture.h"
+#include "ui/dial_icon.h"
 #include "ui/tray_images.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_F(TrayIcon, AddedLastAtStartWithTheApplicationIconAndTitle) {
   EXPECT_EQ(record.uFlags, 7u);
   EXPECT_EQ(record.uCallbackMessage, TrayCallbackMessage);
   EXPECT_EQ(tip(), "Tavorix");
-  EXPECT_EQ(picture(), f.icon());
+  EXPECT_EQ(picture(), tavorix::dialIcon(16));
 }
 
 struct FigureCase {
@@ -57,7 +58,7 @@ TEST_P(TrayRefresh, ShowsTheFigureUpTo32AndTheApplicationIconAbove) {
   EXPECT_EQ(fake.trayArea.calls.back().op, platform::TrayOp::Modify);
   EXPECT_EQ(tip(), "Tavorix = 32 Mo");
   if (GetParam().image < 0) {
-    EXPECT_EQ(picture(), f.icon());
+    EXPECT_EQ(picture(), tavorix::dialIcon(16));
   } else {
     EXPECT_EQ(picture(), tavorix::trayImage(GetParam().image));
   }
@@ -100,7 +101,7 @@ TEST_F(TrayIcon, ARefreshPassesOnOnlyWhatChanged) {
     }
     EXPECT_EQ(tip(), tick.title);
     if (tick.figure > 32) {
-      EXPECT_EQ(picture(), f.icon());
+      EXPECT_EQ(picture(), tavorix::dialIcon(16));
     } else {
       EXPECT_EQ(picture(), tavorix::trayImage(tick.figure));
     }
@@ -157,6 +158,19 @@ TEST_F(TrayIcon, SwitchingOffStopsEverythingAndCrossesTheIconOut) {
   EXPECT_EQ(f.MonitoringEnabled, 0);
 }
 
+// A notification area of a scaled screen gets its pictures drawn at its size: the dial at start,
+// the figures, the crossed-out dial.
+TEST_F(TrayIcon, ThePicturesAreDrawnAtTheSizeTheNotificationAreaShows) {
+  fake.windows.trayIconPixels = 24;
+  TForm1& f = startInTray();
+  EXPECT_EQ(picture(), tavorix::dialIcon(24));
+  fake.memoryInfo.set(512 * kMiB, 20 * kMiB);
+  fake.advance(1000);
+  EXPECT_EQ(picture(), tavorix::trayImage(20, 24));
+  f.DisableClick(f.Disable);
+  EXPECT_EQ(picture(), tavorix::trayImage(33, 24));
+}
+
 TEST_F(TrayIcon, SwitchingOnRestoresTheTimersButNotTheWindow) {
   TForm1& f = startInTray();
   f.Auto.setChecked(false);
@@ -175,7 +189,7 @@ TEST_F(TrayIcon, SwitchingOnRestoresTheTimersButNotTheWindow) {
     EXPECT_TRUE(item->enabled()) << item->name();
   }
   EXPECT_FALSE(f.visible());
-  EXPECT_EQ(picture(), f.icon());
+  EXPECT_EQ(picture(), tavorix::dialIcon(16));
   EXPECT_EQ(tip(), "Tavorix Disabled");  // until the next status tick
   EXPECT_EQ(f.MonitoringEnabled, 1);
 }

@@ -259,3 +259,99 @@ TEST(OverBackdrop, MixesBySourceAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sizes the notification areas ask for beyond 16: 125 to 200 % on Windows, the sizes a
+// StatusNotifierItem host or a scaled X tray picks from.
+constexpr int kLargerSizes[] = {20, 22, 24, 32, 40, 48, 64};
+
+// How many pixels hold a colour between the ink and the background: smoothed edges, which a
+// 16-pixel picture stretched to the size never has.
+int blendedPixels(const Image& image, std::uint32_t background, std::uint32_t ink) {
+  int count = 0;
+  for (const std::uint32_t pixel : image.pixels) count += pixel != background && pixel != ink;
+  return count;
+}
+
+// The rows holding pixels off the background.
+std::pair<int, int> inkedRows(const Image& image, std::uint32_t background) {
+  int top = image.height, bottom = -1;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.at(x, y) == background) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  return {top, bottom};
+}
+
+}  // namespace
+
+TEST(SizedTrayImages, EachNumberIsDrawnInAFontOfTheImagesSize) {
+  for (const int size : kLargerSizes) {
+    for (const int index : {0, 7, 18, 32}) {
+      const Image image = trayImage(index, size);
+      ASSERT_EQ(image.width, size);
+      ASSERT_EQ(image.height, size);
+      const std::uint32_t background = backgroundOf(index);
+      const std::uint32_t ink = index <= 5 ? kWhite : kBlack;
+      for (const std::uint32_t pixel : image.pixels) ASSERT_EQ(alphaOf(pixel), 0xFFu);
+      // As tall as the pixel font's figures are in 16 pixels, scaled: ten rows of sixteen.
+      const auto [top, bottom] = inkedRows(image, background);
+      EXPECT_NEAR(bottom - top + 1, 10.0 * size / 16, 1.5) << index << " at " << size;
+      EXPECT_LE(std::abs(top - (size - 1 - bottom)), 1) << "centred: " << index << " at " << size;
+      EXPECT_GT(blendedPixels(image, background, ink), 0)
+          << "smoothed edges: " << index << " at " << size;
+      const auto runs = inkedColumnRuns(image, background);
+      ASSERT_EQ(runs.size(), index < 10 ? 1u : 2u) << index << " at " << size;
+      EXPECT_LE(std::abs(runs.front().first - (size - 1 - runs.back().second)), 1)
+          << "centred across: " << index << " at " << size;
+      if (index >= 10) {
+        EXPECT_GE(runs[1].first - runs[0].second, size / 16 + 1)
+            << "the figures stand apart: " << index << " at " << size;
+      }
+      // A frame around the figures stays background.
+      for (int i = 0; i < size; ++i) {
+        EXPECT_EQ(image.at(i, 0), background);
+        EXPECT_EQ(image.at(0, i), background);
+      }
+    }
+  }
+}
+
+TEST(SizedTrayImages, NoTwoFiguresLookAlikeAtAnySize) {
+  for (const int size : kLargerSizes) {
+    for (int a = 0; a <= 9; ++a) {
+      for (int b = a + 1; b <= 9; ++b) {
+        EXPECT_NE(inkMask(trayImage(a, size), backgroundOf(a), 0, size - 1),
+                  inkMask(trayImage(b, size), backgroundOf(b), 0, size - 1))
+            << a << " and " << b << " at " << size;
+      }
+    }
+  }
+}
+
+TEST(SizedTrayImages, TheDisabledImageIsTheDialOfThatSizeCrossedOut) {
+  for (const int size : kLargerSizes) {
+    const Image crossed = trayImage(33, size);
+    const Image dial = tavorix::dialIcon(size);
+    ASSERT_EQ(crossed.width, size);
+    for (int i = 0; i < size; ++i) {
+      EXPECT_EQ(crossed.at(i, i), kRed) << i << " at " << size;
+      EXPECT_EQ(crossed.at(size - 1 - i, i), kRed) << i << " at " << size;
+    }
+    // Midway between the diagonals the dial of that size shows, its quadrants' colours.
+    const int quarter = size / 2;
+    EXPECT_EQ(crossed.at(quarter, size / 5), dial.at(quarter, size / 5)) << size;
+    EXPECT_EQ(crossed.at(size / 5, quarter), dial.at(size / 5, quarter)) << size;
+  }
+}
+
+TEST(SizedTrayImages, TheListHoldsAllThirtyFourAtTheSizeAskedFor) {
+  toolkit::ImageList list("ImageList1");
+  tavorix::addTrayImages(list, 32);
+  ASSERT_EQ(list.count(), 34);
+  for (int index = 0; index < 34; ++index) EXPECT_EQ(list.image(index), trayImage(index, 32));
+}

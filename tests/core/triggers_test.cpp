@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_fixture.h"
+#include "ui/dial_icon.h"
 #include "ui/tray_images.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(Triggers, StatusTickWritesTitleFiguresBoundsLineAndTray) {
   EXPECT_EQ(fake.windows.applicationTitle, "Tavorix = 183 Mo");
   EXPECT_EQ(f.Label2.caption(), "Free Physical Memory: 183 / 512 Mo");
   EXPECT_EQ(tip(), "Tavorix = 183 Mo");
-  EXPECT_EQ(trayPicture(), f.icon());
+  EXPECT_EQ(trayPicture(), tavorix::dialIcon(16));
 
   // Less memory: the bounds follow, values already in the fields stay as they are.
   f.RAM1.setValue(400);

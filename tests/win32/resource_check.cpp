@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,12 @@ void checkManifest(HMODULE module) {
   holds("level=\"asInvoker\"", "it runs as the invoker, never asking for elevation");
   holds("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
         "it asks for Common Controls 6");
+  holds("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>",
+        "aware of the system's dpi where per-monitor awareness is not known (Windows 7 to 8.1)");
+  holds(
+      "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+      "PerMonitorV2</dpiAwareness>",
+      "aware of each screen's dpi, version 2");
   holds("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "supported: Windows 7");
   holds("{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "supported: Windows 8");
   holds("{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "supported: Windows 8.1");
@@ -56,16 +63,28 @@ void checkIcon(HMODULE module) {
   if (group.size() < 6) return;
   WORD count = 0;
   std::memcpy(&count, group.data() + 4, sizeof count);
-  bool true16 = false, true32 = false, palette32 = false;
+  std::set<int> trueColour;
+  bool palette32 = false;
+  bool png256 = false;
   for (WORD i = 0; i < count && 6 + (i + 1) * sizeof(GroupEntry) <= group.size(); ++i) {
     GroupEntry entry;
     std::memcpy(&entry, group.data() + 6 + i * sizeof(GroupEntry), sizeof entry);
-    true16 |= entry.width == 16 && entry.bitCount == 32;
-    true32 |= entry.width == 32 && entry.bitCount == 32;
-    palette32 |= entry.width == 32 && entry.bitCount == 8;
+    // 256 is written as 0.
+    const int size = entry.width == 0 ? 256 : entry.width;
+    if (entry.bitCount == 32) trueColour.insert(size);
+    palette32 |= size == 32 && entry.bitCount == 8;
+    if (size == 256) {
+      const std::string_view image = resource(module, MAKEINTRESOURCEW(entry.id), RT_ICON);
+      png256 = image.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
+    }
   }
-  check(true16 && true32, "the dial at 16 and 32 pixels in true colour");
+  std::string sizes;
+  for (const int size : trueColour) sizes += " " + std::to_string(size);
+  check(
+      trueColour == std::set<int>{16, 20, 24, 32, 40, 48, 64, 256},
+      "the dial at 16, 20, 24, 32, 40, 48, 64 and 256 pixels in true colour (holds" + sizes + ")");
   check(palette32, "the dial at 32 pixels in 256 colours");
+  check(png256, "the 256-pixel image stored as a PNG");
 }
 
 void checkVersion(const wchar_t* path, const std::wstring& version) {

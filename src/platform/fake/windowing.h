@@ -134,6 +134,7 @@ class FakeWindowing : public platform::Windowing {
   bool applicationActive() override { return active; }
   platform::Color systemColor(platform::SystemColor) override { return infoBackground; }
   std::vector<platform::Rect> screenWorkAreas() override { return workAreas; }
+  int trayIconSize() override { return trayIconPixels; }
 
   // The control with the keyboard focus, or null.
   FakeControl* focus() const { return focus_; }
@@ -165,6 +166,8 @@ class FakeWindowing : public platform::Windowing {
   std::vector<platform::Rect> workAreas;
   // What the system reports as the tool tips' background; a test chooses it.
   platform::Color infoBackground = 0xE1FFFF;
+  // The notification area's picture size; a test chooses it.
+  int trayIconPixels = 16;
   std::vector<MessageBoxRecord> messageBoxes;
   // Runs while a message box is open (a real one runs a message loop meanwhile).
   std::function<void(const MessageBoxRecord&)> whileMessageBoxOpen;

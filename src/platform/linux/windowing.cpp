@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/linux/appearance.h"
@@ -112,6 +114,11 @@ void LinuxWindowing::beep() {
 platform::Point LinuxWindowing::cursorPos() {
   const QPoint at = QCursor::pos();
   return {at.x(), at.y()};
+}
+
+int LinuxWindowing::trayIconSize() {
+  const int pixels = static_cast<int>(std::lround(16 * qApp->devicePixelRatio()));
+  return std::max(16, pixels);
 }
 
 platform::Color LinuxWindowing::systemColor(platform::SystemColor) {

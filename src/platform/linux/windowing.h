@@ -41,6 +41,8 @@ class LinuxWindowing : public platform::Windowing {
   bool applicationActive() override;
   platform::Color systemColor(platform::SystemColor role) override;
   std::vector<platform::Rect> screenWorkAreas() override;
+  // 16 pixels at the screen's scale.
+  int trayIconSize() override;
 
   // The listener of the live form with this handle, or null.
   platform::FormListener* formListener(platform::NativeHandle handle) const;

@@ -17,7 +17,7 @@ ButtonWindow::ButtonWindow(const platform::ControlSpec& description,
   } else {
     style |= description.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   }
-  adopt(createChildWindow(WC_BUTTONW, description, style, 0, container.window()), font, true);
+  adopt(createChildWindow(WC_BUTTONW, description, style, 0, container), font, true);
   if (description.kind == platform::ControlKind::CheckBox) setChecked(description.checked);
 }
 

@@ -47,16 +47,26 @@ platform::FocusLoss focusLoss(HWND root, HWND next) {
 }  // namespace
 
 HWND createChildWindow(const wchar_t* windowClass, const platform::ControlSpec& description,
-                       DWORD style, DWORD exStyle, HWND parent) {
+                       DWORD style, DWORD exStyle, Container& container) {
   style |= WS_CHILD | WS_CLIPSIBLINGS;
   if (description.visible) style |= WS_VISIBLE;
   if (!description.enabled) style |= WS_DISABLED;
   const std::wstring text = toWide(description.text);
-  return CreateWindowExW(exStyle, windowClass, text.c_str(), style, description.bounds.left,
-                         description.bounds.top, description.bounds.width,
-                         description.bounds.height, parent,
+  const RECT box = container.scale().toDevice(description.bounds);
+  return CreateWindowExW(exStyle, windowClass, text.c_str(), style, box.left, box.top,
+                         box.right - box.left, box.bottom - box.top, container.window(),
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId++)),
                          GetModuleHandleW(nullptr), nullptr);
+}
+
+void rescaleControls(HWND window) {
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM) -> BOOL {
+        if (ControlWindow* peer = peerOf(child); peer != nullptr) peer->rescale();
+        return TRUE;
+      },
+      0);
 }
 
 std::wstring windowText(HWND window) {
@@ -154,6 +164,14 @@ void ControlWindow::setPointerCapture(bool captured) {
   } else if (GetCapture() == window_.get()) {
     ReleaseCapture();
   }
+}
+
+void ControlWindow::rescale() {
+  const RECT box = container_.scale().toDevice(spec_.bounds);
+  SetWindowPos(window(), nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(window(), WM_SETFONT, reinterpret_cast<WPARAM>(container_.fontFor(spec_.font)),
+               TRUE);
 }
 
 HBRUSH ControlWindow::colours(HDC dc) {

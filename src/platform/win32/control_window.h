@@ -9,6 +9,7 @@
 
 #include "platform/win32/accessibility.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/layout_scale.h"
 #include "platform/windowing.h"
 
 namespace win32 {
@@ -21,6 +22,10 @@ class Container {
   virtual HBRUSH background() const = 0;
   // Alt and a key in a control it holds; true when the form took it.
   virtual bool altKey(char32_t key) = 0;
+  // The scale of the form, which everything it holds follows.
+  virtual const LayoutScale& scale() const = 0;
+  // The font described, at the form's scale; owned by the windowing.
+  virtual HFONT fontFor(const platform::Font& font) = 0;
 };
 
 // Routes a child's notifications and colour requests to its peer; false when not ours.
@@ -29,9 +34,13 @@ bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // WM_SYSCHAR: the key, when Alt is down with it; 0 otherwise.
 char32_t altKeyOf(WPARAM key, LPARAM keyData);
 
-// A control's child window as laid out: place, text, visible and enabled as described.
+// A control's child window as laid out, at the container's scale: place, text, visible and enabled
+// as described.
 HWND createChildWindow(const wchar_t* windowClass, const platform::ControlSpec& description,
-                       DWORD style, DWORD exStyle, HWND parent);
+                       DWORD style, DWORD exStyle, Container& container);
+
+// Every control below the window placed and given its font anew, at its form's scale now.
+void rescaleControls(HWND window);
 
 // The window's text as the user sees it.
 std::wstring windowText(HWND window);
@@ -59,6 +68,8 @@ class ControlWindow : public platform::ControlPeer {
   virtual void notified(WORD /*code*/) {}
   // Sets the text colour and gives the background brush; null leaves both to the system.
   virtual HBRUSH colours(HDC dc);
+  // Placed and given its font at the container's scale, as it is now.
+  virtual void rescale();
 
  protected:
   // Takes the window over: its font, the subclass that filters its input; a control that takes

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/win32/application_window.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/icon.h"
 #include "platform/win32/menu.h"
 #include "platform/win32/shield.h"
@@ -32,9 +33,10 @@ Win32Form::Win32Form(Win32Windowing& windowing, const platform::FormSpec& descri
       application_(windowing.applicationWindow()),
       listener_(listener),
       clientWidth_(description.clientWidth),
-      clientHeight_(description.clientHeight) {
-  RECT frame = {0, 0, description.clientWidth, description.clientHeight};
-  AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+      clientHeight_(description.clientHeight),
+      scale_(systemDpi()) {
+  RECT frame = {0, 0, scale_.toDevice(clientWidth_), scale_.toDevice(clientHeight_)};
+  frameForDpi(frame, kFormStyle, false, kFormExStyle, scale_.dpi());
   const std::wstring caption = toWide(description.caption);
   // Never WS_VISIBLE: the toolkit shows the form when it is asked to. Owned, so the taskbar
   // button is the application window's, not the form's.
@@ -44,6 +46,11 @@ Win32Form::Win32Form(Win32Windowing& windowing, const platform::FormSpec& descri
                   application_.window(), nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("cannot create the main window (is there a display?)");
   application_.setMainForm(window());
+  // The screen at the stored place may have another dpi than the system's.
+  if (const int dpi = dpiOfWindow(window()); dpi != scale_.dpi()) {
+    scale_ = LayoutScale(dpi);
+    fitClientArea();
+  }
 
   icon_ = makeIcon(description.icon);
   HICON icon = icon_ ? icon_.get() : LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
@@ -117,16 +124,30 @@ void Win32Form::detachMenuBar(Win32Menu* menu) {
   fitClientArea();
 }
 
+HFONT Win32Form::fontFor(const platform::Font& font) {
+  return windowing_.font(font, scale_);
+}
+
+void Win32Form::dpiChanged(int dpi, const RECT& suggested) {
+  scale_ = LayoutScale(dpi);
+  SetWindowPos(window(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  rescaleControls(window());
+  fitClientArea();
+}
+
 void Win32Form::fitClientArea() {
   if (!window_) return;
-  RECT frame = {0, 0, clientWidth_, clientHeight_};
-  AdjustWindowRectEx(&frame, kFormStyle, GetMenu(window()) != nullptr, kFormExStyle);
+  const int clientWidth = scale_.toDevice(clientWidth_);
+  const int clientHeight = scale_.toDevice(clientHeight_);
+  RECT frame = {0, 0, clientWidth, clientHeight};
+  frameForDpi(frame, kFormStyle, GetMenu(window()) != nullptr, kFormExStyle, scale_.dpi());
   SetWindowPos(window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // A menu bar that wraps onto a second line takes more than the computed height.
   RECT client;
   GetClientRect(window(), &client);
-  const int missing = clientHeight_ - (client.bottom - client.top);
+  const int missing = clientHeight - (client.bottom - client.top);
   if (missing != 0) {
     SetWindowPos(window(), nullptr, 0, 0, frame.right - frame.left,
                  frame.bottom - frame.top + missing, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -215,6 +236,12 @@ LRESULT Win32Form::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       focusControl();
       return 0;
+    case WM_DPICHANGED: {
+      const int dpi = HIWORD(wParam);
+      const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+      shielded([this, dpi, &suggested] { dpiChanged(dpi, suggested); });
+      return 0;
+    }
     case WM_SYSCHAR:
       // No control had the focus; the form's mnemonics come before the menu bar's.
       if (const char32_t key = altKeyOf(wParam, lParam); key != 0 && altKey(key)) return 0;

@@ -36,6 +36,8 @@ class Win32Form : public platform::FormPeer, public Container {
   HWND window() const override { return window_.get(); }
   HBRUSH background() const override { return GetSysColorBrush(COLOR_BTNFACE); }
   bool altKey(char32_t key) override;
+  const LayoutScale& scale() const override { return scale_; }
+  HFONT fontFor(const platform::Font& font) override;
 
   // The menu bar sits above the client area, whose size stays as laid out.
   void attachMenuBar(Win32Menu* menu);
@@ -47,14 +49,20 @@ class Win32Form : public platform::FormPeer, public Container {
 
  private:
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // The client area at the scale's size; the window keeps its top-left corner.
   void fitClientArea();
+  // The window moved to a screen of another dpi: it takes the system's rectangle and lays its
+  // controls out again at the new scale.
+  void dpiChanged(int dpi, const RECT& suggested);
   void focusControl();
 
   Win32Windowing& windowing_;
   ApplicationWindow& application_;
   platform::FormListener& listener_;
+  // In layout units.
   int clientWidth_;
   int clientHeight_;
+  LayoutScale scale_;
   UniqueIcon icon_;  // outlives the window that shows it
   UniqueWindow window_;
   UniqueWindow tooltip_;

@@ -14,8 +14,7 @@ namespace win32 {
 LabelWindow::LabelWindow(const platform::ControlSpec& description,
                          platform::ControlListener& listener, Container& container, HFONT font)
     : ControlWindow(description, listener, container), font_(font) {
-  adopt(createChildWindow(WC_STATICW, description, SS_LEFTNOWORDWRAP | SS_NOTIFY, 0,
-                          container.window()),
+  adopt(createChildWindow(WC_STATICW, description, SS_LEFTNOWORDWRAP | SS_NOTIFY, 0, container),
         font, false);
   if (description.accessibleRole == platform::AccessibleRole::Link) {
     annotate({{}, ROLE_SYSTEM_LINK, false});
@@ -25,6 +24,12 @@ LabelWindow::LabelWindow(const platform::ControlSpec& description,
 
 void LabelWindow::setText(const std::string& text) {
   ControlWindow::setText(text);
+  fitToText();
+}
+
+void LabelWindow::rescale() {
+  ControlWindow::rescale();
+  font_ = container_.fontFor(spec_.font);
   fitToText();
 }
 
@@ -80,7 +85,8 @@ bool LabelWindow::filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     if (pointer.message != message) continue;
     if (message == WM_MOUSEMOVE) trackLeaving();
     const platform::PointerEvent event{
-        pointer.action, pointer.button, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}};
+        pointer.action, pointer.button,
+        container_.scale().toLayout(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})};
     shielded([this, &event] { listener_.nativePointer(event); });
     result = 0;
     return true;

@@ -15,6 +15,7 @@ class LabelWindow : public ControlWindow {
   LabelWindow(const platform::ControlSpec& description, platform::ControlListener& listener,
               Container& container, HFONT font);
   void setText(const std::string& text) override;
+  void rescale() override;
 
  protected:
   bool filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

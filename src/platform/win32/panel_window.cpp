@@ -13,9 +13,9 @@ PanelWindow::PanelWindow(const platform::ControlSpec& description,
                          platform::ControlListener& listener, Container& container, HFONT font)
     : ControlWindow(description, listener, container) {
   if (description.hasBackground) brush_.reset(CreateSolidBrush(description.background));
-  adopt(createChildWindow(kPanelClass, description, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
-                          container.window()),
-        font, false);
+  adopt(
+      createChildWindow(kPanelClass, description, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, container),
+      font, false);
 }
 
 HBRUSH PanelWindow::background() const {

@@ -16,6 +16,8 @@ class PanelWindow : public ControlWindow, public Container {
   HWND window() const override { return ControlWindow::window(); }
   HBRUSH background() const override;
   bool altKey(char32_t key) override { return container_.altKey(key); }
+  const LayoutScale& scale() const override { return container_.scale(); }
+  HFONT fontFor(const platform::Font& font) override { return container_.fontFor(font); }
 
   // Registers the panels' window class; once per process.
   static void registerClass(HINSTANCE instance);

@@ -16,15 +16,22 @@ constexpr wchar_t kSpinArrowsClass[] = L"TavorixSpinArrows";
 
 }  // namespace
 
-SpinArrows::SpinArrows(HWND edit, bool enabled, Report report)
+SpinArrows::SpinArrows(HWND edit, int width, bool enabled, Report report)
     : edit_(edit), report_(std::move(report)) {
   RECT area;
   GetClientRect(edit, &area);
   DWORD style = WS_CHILD | WS_VISIBLE;
   if (!enabled) style |= WS_DISABLED;
   // The window procedure takes ownership of the handle as the window is made.
-  CreateWindowExW(0, kSpinArrowsClass, L"", style, area.right - kWidth, 0, kWidth, area.bottom,
-                  edit, nullptr, GetModuleHandleW(nullptr), this);
+  CreateWindowExW(0, kSpinArrowsClass, L"", style, area.right - width, 0, width, area.bottom, edit,
+                  nullptr, GetModuleHandleW(nullptr), this);
+}
+
+void SpinArrows::fit(int width) {
+  RECT area;
+  GetClientRect(edit_, &area);
+  SetWindowPos(window(), nullptr, area.right - width, 0, width, area.bottom,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 SpinArrows::~SpinArrows() {

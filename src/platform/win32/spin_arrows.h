@@ -14,16 +14,19 @@ class SpinArrows {
  public:
   using Report = std::function<void(int step, bool pressed)>;
 
+  // In layout units.
   static constexpr int kWidth = 15;
 
-  // Made inside the edit's right edge, as tall as its client area.
-  SpinArrows(HWND edit, bool enabled, Report report);
+  // Made inside the edit's right edge, width pixels wide and as tall as its client area.
+  SpinArrows(HWND edit, int width, bool enabled, Report report);
   ~SpinArrows();
   SpinArrows(const SpinArrows&) = delete;
   SpinArrows& operator=(const SpinArrows&) = delete;
 
   HWND window() const { return window_.get(); }
   void setEnabled(bool enabled);
+  // Placed anew inside the edit's right edge, width pixels wide, once the edit changed its size.
+  void fit(int width);
 
   // Registers the arrows' window class; once per process.
   static void registerClass(HINSTANCE instance);

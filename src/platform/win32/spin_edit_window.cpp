@@ -21,13 +21,13 @@ SpinEditWindow::SpinEditWindow(const platform::ControlSpec& description,
   // paints over the arrows all the same, and the style would only keep the arrows from being
   // invalidated with the edit and painted again after it.
   adopt(createChildWindow(WC_EDITW, description, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
-                          WS_EX_CLIENTEDGE, container.window()),
+                          WS_EX_CLIENTEDGE, container),
         font, true);
   if (!window()) return;
   if (description.maxLength > 0) SendMessageW(window(), EM_SETLIMITTEXT, description.maxLength, 0);
-  SendMessageW(window(), EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, SpinArrows::kWidth));
-  arrows_ =
-      std::make_unique<SpinArrows>(window(), description.enabled, [this](int step, bool down) {
+  keepTextOffArrows();
+  arrows_ = std::make_unique<SpinArrows>(
+      window(), arrowsWidth(), description.enabled, [this](int step, bool down) {
         shielded([this, step, down] { listener_.nativeSpinButton(step, down); });
       });
   annotate({toWide(description.accessibleName), ROLE_SYSTEM_SPINBUTTON, false});
@@ -37,6 +37,20 @@ SpinEditWindow::SpinEditWindow(const platform::ControlSpec& description,
 SpinEditWindow::~SpinEditWindow() {
   // Before the arrows go.
   if (arrows_) annotations().forget(arrows_->window());
+}
+
+int SpinEditWindow::arrowsWidth() const {
+  return container_.scale().toDevice(SpinArrows::kWidth);
+}
+
+void SpinEditWindow::keepTextOffArrows() {
+  SendMessageW(window(), EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, arrowsWidth()));
+}
+
+void SpinEditWindow::rescale() {
+  ControlWindow::rescale();
+  keepTextOffArrows();
+  if (arrows_) arrows_->fit(arrowsWidth());
 }
 
 std::vector<HWND> SpinEditWindow::hintTools() const {

@@ -20,6 +20,7 @@ class SpinEditWindow : public ControlWindow {
   ~SpinEditWindow() override;
   void setText(const std::string& text) override;
   void setEnabled(bool enabled) override;
+  void rescale() override;
   // The arrows cover the edit's right edge: they show its hint too.
   std::vector<HWND> hintTools() const override;
   void notified(WORD code) override;
@@ -32,6 +33,9 @@ class SpinEditWindow : public ControlWindow {
  private:
   // The clipboard's text, cut to what the toolkit answers, replaces the selection.
   void paste();
+  // The arrows' width in pixels, and the margin that keeps the text off them.
+  int arrowsWidth() const;
+  void keepTextOffArrows();
   // A typed character goes in when the toolkit accepts it.
   LRESULT typed(WPARAM unit, LPARAM keyData);
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/win32/button_window.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/form.h"
 #include "platform/win32/icon.h"
 #include "platform/win32/label_window.h"
@@ -51,7 +52,7 @@ std::unique_ptr<platform::ControlPeer> Win32Windowing::createControl(
     if (container == nullptr)
       throw std::logic_error("a control sits on a control that is no panel");
   }
-  HFONT controlFont = font(description.font);
+  HFONT controlFont = container->fontFor(description.font);
   std::unique_ptr<ControlWindow> control;
   switch (description.kind) {
     case platform::ControlKind::Panel:
@@ -143,14 +144,15 @@ platform::WindowAtPoint Win32Windowing::windowAt(platform::Point screen) {
     if (form->window() != top) continue;
     POINT client{screen.x, screen.y};
     ScreenToClient(top, &client);
-    return {platform::WindowAtPoint::Owner::Us, form, {client.x, client.y}};
+    return {platform::WindowAtPoint::Owner::Us, form, form->scale().toLayout(client)};
   }
   return {platform::WindowAtPoint::Owner::OtherApplication, nullptr, {}};
 }
 
 platform::Point Win32Windowing::clientToScreen(platform::FormPeer& form, platform::Point client) {
-  POINT point{client.x, client.y};
-  ClientToScreen(static_cast<Win32Form&>(form).window(), &point);
+  auto& shown = static_cast<Win32Form&>(form);
+  POINT point = shown.scale().toDevice(client);
+  ClientToScreen(shown.window(), &point);
   return {point.x, point.y};
 }
 
@@ -181,6 +183,11 @@ std::vector<platform::Rect> Win32Windowing::screenWorkAreas() {
   return areas;
 }
 
+int Win32Windowing::trayIconSize() {
+  const int dpi = form_ != nullptr ? form_->scale().dpi() : systemDpi();
+  return std::max(16, metricForDpi(SM_CXSMICON, dpi));
+}
+
 HWND Win32Windowing::menuOwner() const {
   return form_ != nullptr ? form_->window() : nullptr;
 }
@@ -190,12 +197,13 @@ void Win32Windowing::formDestroyed(Win32Form& form) {
   std::erase(forms_, &form);
 }
 
-HFONT Win32Windowing::font(const platform::Font& font) {
-  auto key = std::make_tuple(font.face, font.height, font.bold, font.underline);
+HFONT Win32Windowing::font(const platform::Font& font, const LayoutScale& scale) {
+  const int height = scale.toDevice(font.height);
+  auto key = std::make_tuple(font.face, height, font.bold, font.underline);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second.get();
   const std::wstring face = toWide(font.face);
-  UniqueFont made(CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+  UniqueFont made(CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
                               font.underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                               DEFAULT_PITCH | FF_DONTCARE, face.c_str()));

@@ -11,6 +11,7 @@
 
 #include "platform/win32/application_window.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/layout_scale.h"
 #include "platform/windowing.h"
 
 namespace win32 {
@@ -45,6 +46,7 @@ class Win32Windowing : public platform::Windowing {
   bool applicationActive() override;
   platform::Color systemColor(platform::SystemColor role) override;
   std::vector<platform::Rect> screenWorkAreas() override;
+  int trayIconSize() override;
 
   // The window a pop-up menu reports to: the latest form.
   HWND menuOwner() const;
@@ -52,10 +54,10 @@ class Win32Windowing : public platform::Windowing {
   // The owner of every form, made with the first one.
   ApplicationWindow& applicationWindow();
   void formDestroyed(Win32Form& form);
+  // The font described, its height scaled; made once and kept while the windowing lives.
+  HFONT font(const platform::Font& font, const LayoutScale& scale);
 
  private:
-  HFONT font(const platform::Font& font);
-
   UINT taskbarCreated_;
   std::string title_;
   int hintHidePause_ = 2500;

@@ -149,10 +149,12 @@ expect_exit() {
   ((status == expected)) || fail "$why: exit status $status, expected $expected"
 }
 
+# Xvfb, its screen of the size given (1024x768 by default).
 start_x() {
   # Xvfb picks a free display itself and writes its number.
   # -noreset: a server that resets when its last client leaves refuses the next one meanwhile.
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 5 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 5>"$work/display" \
+    2>/dev/null &
   started+=($!)
   wait_for "Xvfb" test -s "$work/display"
   export DISPLAY=":$(cat "$work/display")"

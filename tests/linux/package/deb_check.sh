@@ -33,7 +33,7 @@ case $check in
       usr/share/doc/tavorix/changelog.gz; do
       [[ -s $root/$file ]] || fail "no /$file"
     done
-    for size in 48 256; do
+    for size in 16 22 24 32 48 64 256; do
       icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/tavorix.png
       [[ $(identify -format '%w x %h' "$icon") == "$size x $size" ]] || fail "no $size px icon"
     done

@@ -28,6 +28,19 @@ E2E_CASE("second-start", secondStart, "", "")
 E2E_CASE("link-label", linkLabel, "with-opener", "link-label-opened")
 // The window shown from the tray, for the README (copied to docs/win32-window.png by hand).
 E2E_CASE("screenshot", screenshot, "", "win32-window.png")
+// The window at 96 dpi and at 120, 144 or 192, then told by WM_DPICHANGED of a screen of 96.
+// These cases set the prefix's dpi for the programs they start and set it back as they end.
+E2E_CASE("dpi-120", dpiLayout120, "", "")
+E2E_CASE("dpi-144", dpiLayout144, "", "")
+E2E_CASE("dpi-192", dpiLayout192, "", "")
+// The tray's picture at the small icon size of the dpi, drawn at that size.
+E2E_CASE("tray-icon-size-96", trayIconSize96, "", "")
+E2E_CASE("tray-icon-size-144", trayIconSize144, "", "")
+E2E_CASE("tray-icon-size-192", trayIconSize192, "", "")
+// The link label hovered and clicked at 192 dpi.
+E2E_CASE("link-label-192", linkLabelAt192, "with-opener", "link-label-192-opened")
+// The window at 192 dpi, for the README beside the one at 96 (docs/win32-window-192.png).
+E2E_CASE("screenshot-192", screenshotAt192, "", "win32-window-192.png")
 // The regular check against free figures the driver writes to FILE, which the Wine programs
 // see as /proc/meminfo.
 E2E_CASE("regular-pass", regularPass, "with-meminfo", "regular-pass-meminfo")

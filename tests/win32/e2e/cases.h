@@ -46,6 +46,18 @@ int linkLabel(const std::wstring& programPath, const std::wstring& unixOpened);
 // spin_arrows_case.cpp
 int spinArrows(const std::wstring& programPath, const std::wstring& file);
 
+// tray_icon_size_case.cpp
+int trayIconSize96(const std::wstring& programPath, const std::wstring& file);
+int trayIconSize144(const std::wstring& programPath, const std::wstring& file);
+int trayIconSize192(const std::wstring& programPath, const std::wstring& file);
+
+// dpi_cases.cpp
+int dpiLayout120(const std::wstring& programPath, const std::wstring& file);
+int dpiLayout144(const std::wstring& programPath, const std::wstring& file);
+int dpiLayout192(const std::wstring& programPath, const std::wstring& file);
+int linkLabelAt192(const std::wstring& programPath, const std::wstring& unixOpened);
+int screenshotAt192(const std::wstring& programPath, const std::wstring& picture);
+
 // screenshot_case.cpp
 int screenshot(const std::wstring& programPath, const std::wstring& picture);
 

@@ -35,6 +35,32 @@ FreshSettings::~FreshSettings() {
   forgetSettings();
 }
 
+namespace {
+
+constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+constexpr wchar_t kLogPixels[] = L"LogPixels";
+
+void storeLogPixels(DWORD dpi) {
+  RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, REG_DWORD, &dpi, sizeof dpi);
+}
+
+}  // namespace
+
+ScreenDpi::ScreenDpi(DWORD dpi) {
+  DWORD size = sizeof saved_;
+  hadValue_ = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, RRF_RT_REG_DWORD, nullptr,
+                           &saved_, &size) == ERROR_SUCCESS;
+  storeLogPixels(dpi);
+}
+
+ScreenDpi::~ScreenDpi() {
+  if (hadValue_) {
+    storeLogPixels(saved_);
+  } else {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels);
+  }
+}
+
 void storeMachineSetting(const wchar_t* name, DWORD value) {
   storeMachineValue(name, REG_DWORD, &value, sizeof value);
 }

@@ -35,6 +35,20 @@ void storeRunValue(const std::wstring& data, HKEY root = HKEY_LOCAL_MACHINE);
 // The Run key's "Tavorix"; false while there is none or it is not a string.
 bool runValue(std::wstring& data, HKEY root = HKEY_LOCAL_MACHINE);
 
+// The dpi that the programs started while it lives find in the prefix (Wine reads LogPixels as a
+// program starts); the value the prefix had, or its absence, comes back when it goes.
+class ScreenDpi {
+ public:
+  explicit ScreenDpi(DWORD dpi);
+  ~ScreenDpi();
+  ScreenDpi(const ScreenDpi&) = delete;
+  ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+ private:
+  DWORD saved_ = 0;
+  bool hadValue_ = false;
+};
+
 // A key of the machine that the program may read but not change, as for a user who is not
 // elevated; its own permissions come back when the lock goes.
 class ReadOnlyForEveryone {
