@@ -1,8 +1,8 @@
 // The driver's cases, one a line as E2E_CASE(NAME, FUNCTION, WRAPPER, FILE); main.cpp makes its
 // table of them, and tests/win32/CMakeLists.txt registers each as the test e2e.NAME, so keep
 // each on one line as written here.
-//   WRAPPER  a script beside with-display that the Wine programs run under, given FILE first
-//            ("": none)
+//   WRAPPER  a script beside with-display that the Wine programs run under, with its arguments,
+//            given FILE after them ("": none)
 //   FILE     a file in the build folder, given to the case after its name ("": none)
 E2E_CASE("start-and-close", startAndClose, "", "")
 E2E_CASE("end-session", endSession, "", "")
@@ -33,10 +33,11 @@ E2E_CASE("screenshot", screenshot, "", "win32-window.png")
 E2E_CASE("dpi-120", dpiLayout120, "", "")
 E2E_CASE("dpi-144", dpiLayout144, "", "")
 E2E_CASE("dpi-192", dpiLayout192, "", "")
-// The tray's picture at the small icon size of the dpi, drawn at that size.
-E2E_CASE("tray-icon-size-96", trayIconSize96, "", "")
-E2E_CASE("tray-icon-size-144", trayIconSize144, "", "")
-E2E_CASE("tray-icon-size-192", trayIconSize192, "", "")
+// The tray's picture at the small icon size of the dpi, drawn at that size: the session (Wine's
+// notification area with it) starts at the dpi, which is set back after.
+E2E_CASE("tray-icon-size-96", trayIconSize, "with-dpi 96", "")
+E2E_CASE("tray-icon-size-144", trayIconSize, "with-dpi 144", "")
+E2E_CASE("tray-icon-size-192", trayIconSize, "with-dpi 192", "")
 // The link label hovered and clicked at 192 dpi.
 E2E_CASE("link-label-192", linkLabelAt192, "with-opener", "link-label-192-opened")
 // The window at 192 dpi, for the README beside the one at 96 (docs/win32-window-192.png).

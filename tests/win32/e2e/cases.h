@@ -47,9 +47,7 @@ int linkLabel(const std::wstring& programPath, const std::wstring& unixOpened);
 int spinArrows(const std::wstring& programPath, const std::wstring& file);
 
 // tray_icon_size_case.cpp
-int trayIconSize96(const std::wstring& programPath, const std::wstring& file);
-int trayIconSize144(const std::wstring& programPath, const std::wstring& file);
-int trayIconSize192(const std::wstring& programPath, const std::wstring& file);
+int trayIconSize(const std::wstring& programPath, const std::wstring& file);
 
 // dpi_cases.cpp
 int dpiLayout120(const std::wstring& programPath, const std::wstring& file);

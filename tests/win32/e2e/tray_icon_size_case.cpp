@@ -8,7 +8,6 @@
 #include "check.h"
 #include "picture.h"
 #include "program.h"
-#include "registry.h"
 #include "tray.h"
 
 namespace e2e {
@@ -40,10 +39,12 @@ bool stretchedTwice(const Shown& icon, RECT inked) {
   return false;
 }
 
+}  // namespace
+
 // Switched off from the tray's menu, the program shows the crossed-out dial: it fills the small
-// icon size of the screen's dpi, drawn at that size.
-int trayIconSize(const std::wstring& programPath, DWORD dpi) {
-  const ScreenDpi screen(dpi);
+// icon size of the screen's dpi, drawn at that size. The session, the driver with it, started at
+// that dpi.
+int trayIconSize(const std::wstring& programPath, const std::wstring&) {
   Program program(programPath);
   HWND window = startedWindow(program);
   if (window == nullptr) return 1;
@@ -83,20 +84,6 @@ int trayIconSize(const std::wstring& programPath, DWORD dpi) {
   }
   checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
   return 0;
-}
-
-}  // namespace
-
-int trayIconSize96(const std::wstring& programPath, const std::wstring&) {
-  return trayIconSize(programPath, 96);
-}
-
-int trayIconSize144(const std::wstring& programPath, const std::wstring&) {
-  return trayIconSize(programPath, 144);
-}
-
-int trayIconSize192(const std::wstring& programPath, const std::wstring&) {
-  return trayIconSize(programPath, 192);
 }
 
 }  // namespace e2e
