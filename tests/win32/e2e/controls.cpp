@@ -32,19 +32,6 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM context) {
   return FALSE;
 }
 
-// Every window below the parent, panels and what they hold, in the system's order.
-std::vector<HWND> childrenOf(HWND parent) {
-  std::vector<HWND> children;
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM context) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(context)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&children));
-  return children;
-}
-
 HWND firstChild(HWND parent, const std::function<bool(HWND)>& wanted) {
   const std::vector<HWND> children = childrenOf(parent);
   const auto found = std::find_if(children.begin(), children.end(), wanted);
@@ -58,6 +45,18 @@ bool hasClass(HWND window, const wchar_t* windowClass) {
 }
 
 }  // namespace
+
+std::vector<HWND> childrenOf(HWND parent) {
+  std::vector<HWND> children;
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM context) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(context)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&children));
+  return children;
+}
 
 HWND findWindow(const wchar_t* windowClass, DWORD processId, bool visibleOnly) {
   Search search = {windowClass, processId, visibleOnly, nullptr};

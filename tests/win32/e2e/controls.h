@@ -34,6 +34,8 @@ bool comesToFront(HWND window);
 HWND controlCaptioned(HWND form, const wchar_t* caption);
 // A spin field's edit box, found by its place in the form's client area.
 HWND fieldAt(HWND form, POINT place);
+// Every window below the form, panels and what they hold, in the system's order.
+std::vector<HWND> childrenOf(HWND form);
 // Every spin field's edit box, in the system's order.
 std::vector<HWND> fieldsOf(HWND form);
 // The text of the form's label that starts with prefix; empty while there is none.

@@ -33,18 +33,6 @@ struct Layout {
   std::vector<Placed> controls;
 };
 
-std::vector<HWND> descendants(HWND form) {
-  std::vector<HWND> found;
-  EnumChildWindows(
-      form,
-      [](HWND child, LPARAM context) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(context)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 // From the window's top edge to its client area: the frame, the caption and the menu bar (whose
 // items another process cannot read under Wine).
 LONG aboveClient(HWND form) {
@@ -62,7 +50,7 @@ Layout layoutOf(HWND form) {
   layout.client = {client.right, client.bottom};
   GetWindowRect(form, &layout.frame);
   layout.aboveClient = aboveClient(form);
-  for (HWND child : descendants(form)) {
+  for (HWND child : childrenOf(form)) {
     wchar_t name[64] = {};
     GetClassNameW(child, name, 64);
     Placed placed{GetParent(child), name, {}, {}};

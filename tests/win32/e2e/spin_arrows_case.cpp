@@ -55,9 +55,7 @@ int spinArrows(const std::wstring& programPath, const std::wstring&) {
   Program program(programPath);
   HWND window = startedWindow(program);
   if (window == nullptr) return 1;
-  check(showFromTray(window), "a left press on the icon shows the window");
-  SetForegroundWindow(window);
-  check(comesToFront(window), "the window is active");
+  checkShownInFront(window);
   const std::vector<HWND> fields = fieldsOf(window);
   check(fields.size() == 6, "the form has its six spin fields");
   // The first status tick repaints the labels; the arrows are pictured once it has passed.
