@@ -259,6 +259,7 @@ TEST(WindowlessPlatform, RefusesEveryWindowTrayAndLoopCall) {
   EXPECT_THROW(machine.windowing().messageBox("x", "y", platform::MessageIcon::Stop),
                std::logic_error);
   EXPECT_THROW(machine.tray().notify(platform::TrayOp::Add, {}), std::logic_error);
+  EXPECT_THROW((void)machine.windowing().trayIconSize(), std::logic_error);
   EXPECT_THROW(machine.loop().createTimer([] {}), std::logic_error);
   EXPECT_THROW(machine.loop().run(), std::logic_error);
 }

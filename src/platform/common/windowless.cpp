@@ -85,6 +85,9 @@ std::vector<Rect> WindowlessWindowing::screenWorkAreas() {
 Color WindowlessWindowing::systemColor(SystemColor) {
   refuse("system colour");
 }
+int WindowlessWindowing::trayIconSize() {
+  refuse("tray");
+}
 
 bool WindowlessTray::notify(TrayOp, const TrayIconRecord&) {
   refuse("tray");

@@ -50,6 +50,7 @@ class WindowlessWindowing : public Windowing {
   bool applicationActive() override;
   Color systemColor(SystemColor role) override;
   std::vector<Rect> screenWorkAreas() override;
+  int trayIconSize() override;
 };
 
 class WindowlessTray : public Tray {
