@@ -11,20 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "idle_form_listener.h"
 #include "platform/common/tray_area.h"
 #include "platform/tray.h"
 #include "platform/windowing.h"
 
 namespace contract {
-
-class IdleFormListener : public platform::FormListener {
- public:
-  void nativeCloseRequested() override {}
-  bool nativeQueryEndSession() override { return true; }
-  void nativeMoved(platform::Point) override {}
-  void nativeTrayCallback(std::uint32_t) override {}
-  void nativeTrayRecreated() override {}
-};
 
 template <typename T>
 class TrayContract : public testing::Test {

@@ -16,11 +16,9 @@ struct RunningState {
 
 class Pass : public ProgramFixture {
  protected:
-  TForm1& startWithAmounts() {
-    TForm1& f = start();
-    f.RAM1.setValue(3);
-    f.RAM2.setValue(5);
-    f.RAM4.setValue(7);
+  // The amounts that tell the passes apart, and a look at the first commit of a pass.
+  TForm1& startWatchingThePass() {
+    TForm1& f = startWithAmounts();
     fake.watchedVm.onCommit = [this] {
       if (running.seen) return;
       running.seen = true;
@@ -65,7 +63,7 @@ toolkit::Component& senderNamed(TForm1& f, const std::string& name) {
 }
 
 TEST_P(PassBySender, TakesItsAmountAndPassesThroughTheRunningState) {
-  TForm1& f = startWithAmounts();
+  TForm1& f = startWatchingThePass();
   control("Optimiser");
   application->guard([&] { f.OptimiserClick(senderNamed(f, GetParam().sender)); });
   EXPECT_TRUE(fake.windows.messageBoxes.empty());
@@ -84,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Senders, PassBySender,
                          [](const auto& info) { return std::string(info.param.sender); });
 
 TEST_F(Pass, ButtonClickRunsAPassAndGivesTheMemoryBack) {
-  startWithAmounts();
+  startWatchingThePass();
   control("Optimiser").userClick();
   expectPassOf(fake.vm, 3);
   EXPECT_LT(fake.vm.committedBytes(), 2 * platform::VirtualMemory::kUnit);
@@ -92,7 +90,7 @@ TEST_F(Pass, ButtonClickRunsAPassAndGivesTheMemoryBack) {
 }
 
 TEST_F(Pass, EnterInAFieldUsesTheNumberAsTyped) {
-  startWithAmounts();
+  startWatchingThePass();
   fake::FakeControl& field = control("RAM1");
   field.userSetText("");
   field.userType("20");  // above the bound of 16, not yet validated
@@ -103,7 +101,7 @@ TEST_F(Pass, EnterInAFieldUsesTheNumberAsTyped) {
 }
 
 TEST_F(Pass, AmountOfZeroObtainsNothingButStillRuns) {
-  startWithAmounts();
+  startWatchingThePass();
   control("RAM1").userSetText("0");
   control("Optimiser").userClick();
   EXPECT_EQ(fake.vm.peakCommittedBytes(), 0u);
@@ -112,7 +110,7 @@ TEST_F(Pass, AmountOfZeroObtainsNothingButStillRuns) {
 }
 
 TEST_F(Pass, AmountTooLargeFailsWithTheOutOfMemoryErrorAndGivesEverythingBack) {
-  startWithAmounts();
+  startWatchingThePass();
   fake.vm.commitLimit = 8 * kMiB;
   control("RAM1").userSetText("10");
   control("Optimiser").userClick();
@@ -125,7 +123,7 @@ TEST_F(Pass, AmountTooLargeFailsWithTheOutOfMemoryErrorAndGivesEverythingBack) {
 }
 
 TEST_F(Pass, AmountBeyondThirtyTwoBitBlockSizesFailsWithoutWrapping) {
-  startWithAmounts();
+  startWatchingThePass();
   control("RAM1").userSetText("134217728");
   control("Optimiser").userClick();
   ASSERT_EQ(fake.windows.messageBoxes.size(), 1u);

@@ -142,6 +142,15 @@ class ProgramFixture : public ::testing::Test {
     return *form;
   }
 
+  // Amounts that tell the passes apart by their size: RAM1 3 MB, RAM2 5 MB, RAM4 7 MB.
+  TForm1& startWithAmounts() {
+    TForm1& f = start();
+    f.RAM1.setValue(3);
+    f.RAM2.setValue(5);
+    f.RAM4.setValue(7);
+    return f;
+  }
+
   fake::FakeControl& control(const char* name) {
     form->handle();  // the native controls exist once the window does
     return fake.windows.control(name);

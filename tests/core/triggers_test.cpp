@@ -18,15 +18,6 @@ constexpr const char* kOptimizing = "Optimizing...";
 
 class Triggers : public ProgramFixture {
  protected:
-  // Amounts that tell the passes apart by their size.
-  TForm1& startWithAmounts() {
-    TForm1& f = start();
-    f.RAM1.setValue(3);
-    f.RAM2.setValue(5);
-    f.RAM4.setValue(7);
-    return f;
-  }
-
   // Only the named timer runs, so that a tick's effect is its own.
   void runOnly(toolkit::Timer& timer) {
     for (toolkit::Timer* t : {&form->Timer1, &form->Timer2, &form->Timer3}) {

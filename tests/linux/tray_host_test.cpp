@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "idle_form_listener.h"
 #include "platform/linux/tray.h"
 #include "platform/linux/windowing.h"
 #include "qt_test_application.h"
@@ -19,13 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class CountingForm : public platform::FormListener {
+class CountingForm : public IdleFormListener {
  public:
-  void nativeCloseRequested() override {}
-  bool nativeQueryEndSession() override { return true; }
-  void nativeMoved(platform::Point) override {}
-  void nativeTrayCallback(std::uint32_t) override {}
-  void nativeTrayRecreated() override {}
   void nativeTrayMissing() override { ++missing; }
   int missing = 0;
 };

@@ -17,18 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "idle_form_listener.h"
 #include "platform/linux/windowing.h"
 #include "qt_test_application.h"
 
 namespace {
 
-class IdleForm : public platform::FormListener {
+class IdleForm : public IdleFormListener {
  public:
-  void nativeCloseRequested() override {}
-  bool nativeQueryEndSession() override { return true; }
-  void nativeMoved(platform::Point) override {}
-  void nativeTrayCallback(std::uint32_t) override {}
-  void nativeTrayRecreated() override {}
   bool nativeAltKey(char32_t key) override {
     altKeys += key;
     return takesAltKeys;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "idle_form_listener.h"
 #include "platform/win32/accessibility.h"
 #include "platform/win32/event_loop.h"
 #include "platform/win32/windowing.h"
@@ -25,14 +26,6 @@ struct RecordedAnnotations : win32::Annotations {
 
   std::vector<std::pair<HWND, win32::WindowAnnotation>> made;
   std::vector<HWND> forgotten;
-};
-
-struct IgnoringForm : platform::FormListener {
-  void nativeCloseRequested() override {}
-  bool nativeQueryEndSession() override { return true; }
-  void nativeMoved(platform::Point) override {}
-  void nativeTrayCallback(std::uint32_t) override {}
-  void nativeTrayRecreated() override {}
 };
 
 class Win32AccessibilityTest : public ::testing::Test {
@@ -61,7 +54,7 @@ class Win32AccessibilityTest : public ::testing::Test {
 
   win32::Win32EventLoop loop;
   win32::Win32Windowing windowing;
-  IgnoringForm formListener;
+  IdleFormListener formListener;
   platform::ControlListener controlListener;
   std::unique_ptr<platform::FormPeer> form;
 };
