@@ -2,8 +2,8 @@
 // so a re-created notification area needs no report. On a StatusNotifierItem host an icon carries
 // its menu, which the host draws. On Wayland the icons wait for a host. Some desktops have no
 // notification area at all: a while after the first icon, its window is shown rather than left
-// hidden for good, and told when a host docks the icon later. A host that goes later is not
-// noticed. Balloon tips are left out.
+// hidden for good, and told when a host docks the icon later. An XEmbed host that goes later
+// has the windows shown in the same way. Balloon tips are left out.
 #include "platform/linux/tray.h"
 
 #include <cstdio>
@@ -82,7 +82,13 @@ bool LinuxTray::hostPresent() {
 }
 
 void LinuxTray::checkHost() {
-  if (table_.icons().empty() || hostPresent()) return;
+  if (table_.icons().empty()) return;
+  if (hostPresent()) {
+    watchHost();
+    return;
+  }
+  // Told already, and waiting for a host to dock the icons.
+  if (dockWatch_.isActive()) return;
   std::fprintf(stderr, "tavorix: no notification area to show the icon in; showing the window\n");
   // Qt docks the icons by itself once a host comes; the windows are told when it has.
   dockWatch_.start();
@@ -96,7 +102,20 @@ void LinuxTray::checkDocked() {
   }
   if (!hostPresent()) return;
   dockWatch_.stop();
+  watchHost();
   tellWindows(&platform::FormListener::nativeTrayDocked);
+}
+
+void LinuxTray::watchHost() {
+  if (!xembedHost_) {
+    // Called before Qt has read the event: it is asked once it has.
+    xembedHost_ = std::make_unique<XEmbedHostWatch>([this] {
+      QMetaObject::invokeMethod(
+          &hostWait_, [this] { checkHost(); }, Qt::QueuedConnection);
+    });
+  }
+  // A host on the session bus holds no X selection: nothing is watched then.
+  xembedHost_->watchOwner();
 }
 
 void LinuxTray::tellWindows(void (platform::FormListener::*report)()) {

@@ -15,6 +15,7 @@
 #include "platform/common/tray_area.h"
 #include "platform/common/tray_icons.h"
 #include "platform/linux/status_notifier.h"
+#include "platform/linux/xembed_host_watch.h"
 #include "platform/tray.h"
 
 namespace linuxqt {
@@ -61,8 +62,11 @@ class LinuxTray : public platform::Tray {
   void show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon, std::uint32_t parts);
   void activated(Key key, QSystemTrayIcon::ActivationReason reason);
   bool hostPresent();
-  // Once the wait is over: without a notification area, says so and has the windows shown.
+  // Once the wait is over, and when a watched host goes: without a notification area, says so
+  // and has the windows shown.
   void checkHost();
+  // Has checkHost called again when the XEmbed host that docks the icons now goes.
+  void watchHost();
   // While the windows are shown for want of one: tells them when a notification area docked.
   void checkDocked();
   void tellWindows(void (platform::FormListener::*report)());
@@ -77,6 +81,8 @@ class LinuxTray : public platform::Tray {
   std::optional<bool> hostDrawsMenus_;
   // Set while icons wait for a host to register.
   std::unique_ptr<StatusNotifierHostWatch> hostWatch_;
+  // Made once a host has docked the icons.
+  std::unique_ptr<XEmbedHostWatch> xembedHost_;
   QTimer hostWait_;
   QTimer dockWatch_;
   bool hostWaitStarted_ = false;

@@ -83,6 +83,39 @@ check_no_tray_window() {
   kill -0 "$program_pid" || fail "the program ended"
 }
 
+check_tray_host_gone() {
+  # trayer goes while the window is hidden: the window comes back with the box that says why, and
+  # a trayer started again docks the icon, so that Hide hides once more.
+  start_x
+  start_window_manager
+  start_accessibility_bus
+  start_tray_host
+  local tray_pid=${started[-1]}
+  start_in_tray
+  is_unmapped "$window" || fail "the window is shown at the start ($(map_state "$window"))"
+  # Past the program's first wait for a host (5 s), which a host gone sooner would end in the same
+  # way: this is the host that docked the icon going later.
+  sleep 6
+  is_unmapped "$window" || fail "the window is shown with the icon docked ($(map_state "$window"))"
+  kill "$tray_pid"
+  wait_for "the window shown once trayer has gone" is_mapped "$window"
+  wait_for "the box reading '$no_tray_text'" shows_text "$no_tray_text"
+  box=$(message_boxes)
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+  xdotool key Return
+  wait_for "the box to close" bash -c "! xwininfo -id $box | grep -q IsViewable"
+  type_alt h
+  stays_shown "Hide with no tray host"
+  start_tray_host
+  wait_for "the icon docked in the trayer started again" tray_icon
+  # The program notices within a second or two that the icon is docked.
+  sleep 2.5
+  type_alt h
+  wait_for "the window hidden by Hide once the icon is docked again" is_unmapped "$window"
+  ! a_box_is_open || fail "a second box: $(message_boxes)"
+  kill -0 "$program_pid" || fail "the program ended"
+}
+
 settings_file() { echo "$XDG_CONFIG_HOME/tavorix/registry.reg"; }
 
 # The window's place (its inside, as the program stores it) and size on the screen.
