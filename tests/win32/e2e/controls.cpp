@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check.h"
+#include "input.h"
 
 namespace e2e {
 
@@ -78,6 +79,31 @@ bool becomesHidden(HWND window) {
 
 bool comesToFront(HWND window) {
   return waitFor([&] { return GetForegroundWindow() == window; }, kStepLimitMs);
+}
+
+namespace {
+
+// The window's thread tracks a menu, shown yet or not.
+bool inMenu(HWND window, DWORD processId) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return findWindow(kMenuClass, processId, false) != nullptr ||
+         (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+          (info.flags & GUI_INMENUMODE) != 0);
+}
+
+}  // namespace
+
+bool menuOpensOnAlt(HWND window, DWORD processId, WORD letter) {
+  // Long enough for a program that has the keys to have started its menu.
+  constexpr DWORD kTakenMs = 2000;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kStepLimitMs) {
+    if (!comesToFront(window)) return false;
+    typeAlt(letter);
+    if (waitFor([&] { return inMenu(window, processId); }, kTakenMs)) return menuOpens(processId);
+  }
+  return false;
 }
 
 HWND controlCaptioned(HWND form, const wchar_t* caption) {

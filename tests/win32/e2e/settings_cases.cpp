@@ -33,9 +33,7 @@ bool answerBox(const Program& program, const wchar_t* text, DWORD limitMs,
 
 // "&Plus", then "&AutoLaunch", from the keyboard, with the window shown; it stays shown.
 bool pickAutoLaunchShown(const Program& program, HWND window) {
-  if (!comesToFront(window)) return false;
-  typeAlt('P');
-  if (!menuOpens(program.id())) return false;
+  if (!menuOpensOnAlt(window, program.id(), 'P')) return false;
   typeKeys("A");
   return menuCloses(program.id());
 }
