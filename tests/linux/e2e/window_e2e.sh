@@ -50,6 +50,17 @@ stays_shown() {
   done
 }
 
+# The box that says why the window stays, read, taken as a picture where one is named, and
+# closed with Return.
+close_no_tray_box() {
+  wait_for "the box reading '$no_tray_text'" shows_text "$no_tray_text"
+  [[ -z ${1:-} ]] || picture "$1"
+  box=$(message_boxes)
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+  xdotool key Return
+  wait_for "the box to close" bash -c "! xwininfo -id $box | grep -q IsViewable"
+}
+
 check_no_tray_window() {
   # openbox alone: no notification area and no task bar, so that only the window reaches the
   # program. It says so once, and neither Hide nor switching monitoring off puts the window away
@@ -61,12 +72,7 @@ check_no_tray_window() {
   find_window
   wait_for "the window shown with no tray host" is_mapped "$window"
   wait_for "the box saying why the window stays" a_box_is_open
-  wait_for "the box reading '$no_tray_text'" shows_text "$no_tray_text"
-  picture no-tray-box
-  box=$(message_boxes)
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
-  xdotool key Return
-  wait_for "the box to close" bash -c "! xwininfo -id $box | grep -q IsViewable"
+  close_no_tray_box no-tray-box
   type_alt h
   stays_shown "Hide"
   type_alt d
@@ -99,11 +105,7 @@ check_tray_host_gone() {
   is_unmapped "$window" || fail "the window is shown with the icon docked ($(map_state "$window"))"
   kill "$tray_pid"
   wait_for "the window shown once trayer has gone" is_mapped "$window"
-  wait_for "the box reading '$no_tray_text'" shows_text "$no_tray_text"
-  box=$(message_boxes)
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
-  xdotool key Return
-  wait_for "the box to close" bash -c "! xwininfo -id $box | grep -q IsViewable"
+  close_no_tray_box
   type_alt h
   stays_shown "Hide with no tray host"
   start_tray_host

@@ -99,6 +99,8 @@ bool menuOpensOnAlt(HWND window, DWORD processId, WORD letter) {
   constexpr DWORD kTakenMs = 2000;
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < kStepLimitMs) {
+    // As the user clicks a window that is not in front.
+    if (GetForegroundWindow() != window) SetForegroundWindow(window);
     if (!comesToFront(window)) return false;
     typeAlt(letter);
     if (waitFor([&] { return inMenu(window, processId); }, kTakenMs)) return menuOpens(processId);

@@ -29,11 +29,12 @@ bool menuCloses(DWORD processId);
 // Whether the window is hidden, or in the foreground, within the step's limit.
 bool becomesHidden(HWND window);
 bool comesToFront(HWND window);
-// Alt and the letter typed into the window once it is in front, until the program opens a menu,
-// within the step's limit. Right after a box of the program closes, the window manager may still
-// be handing the keyboard focus back to the window, and Wine then takes the keys' state from the
-// X server's: the Alt of a chord typed in between can be lost, and the letter alone opens nothing.
-// The chord is typed again only once the program has taken the keys without starting a menu.
+// Alt and the letter typed into the window in front until the program opens a menu, within the
+// step's limit. Right after a box of the program closes, the window manager may still be moving
+// the keyboard focus: Wine can put its desktop in front after the window had it back, and a chord
+// typed then opens nothing. The window is brought to the front again, as the user would click it,
+// and the chord typed again, only once the program has had time to take the keys without starting
+// a menu.
 bool menuOpensOnAlt(HWND window, DWORD processId, WORD letter);
 
 // A control of the form found by its caption, on the form or on one of its panels.
