@@ -234,7 +234,11 @@ class Windowing {
                                                   MenuListener& listener) = 0;
   virtual std::unique_ptr<MenuPeer> createPopupMenu(const std::vector<MenuItemSpec>& items,
                                                     MenuListener& listener) = 0;
-  virtual std::unique_ptr<IconPeer> createIcon(const Image& image) = 0;
+  // An icon holding its picture at each of the sizes given (one or more, each a square of its own
+  // side, the first being the one a system that shows a single size takes); where the system
+  // draws the icon at another size, it picks among them.
+  virtual std::unique_ptr<IconPeer> createIconOfSizes(const std::vector<Image>& sizes) = 0;
+  std::unique_ptr<IconPeer> createIcon(const Image& image) { return createIconOfSizes({image}); }
 
   // The text of the program's taskbar entry.
   virtual void setApplicationTitle(const std::string& title) = 0;
@@ -263,6 +267,10 @@ class Windowing {
   // The side in pixels of the pictures the notification area shows (16 or more): the small-icon
   // size for the screen of the latest form, or of the desktop before there is one; never throws.
   virtual int trayIconSize() = 0;
+  // Whether the notification area picks the size of the pictures it is given among several
+  // (hosts that draw the icon at their own panel's size), rather than showing the one of
+  // trayIconSize(); never throws.
+  virtual bool trayPicksIconSize() = 0;
 };
 
 }  // namespace platform

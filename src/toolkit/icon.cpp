@@ -5,13 +5,13 @@
 
 namespace toolkit {
 
-void Icon::assign(const platform::Image& image) {
+void Icon::assign(const std::vector<platform::Image>& sizes) {
   // The same image keeps its handle, and another gets a handle the old one is not, since both
   // live at once: the tray passes an icon on only when its handle changes.
-  if (peer_ && image == image_) return;
+  if (peer_ && sizes == sizes_) return;
   std::unique_ptr<platform::IconPeer> replaced = std::move(peer_);
-  image_ = image;
-  if (!empty()) peer_ = platform::current().windowing().createIcon(image_);
+  sizes_ = sizes.empty() ? std::vector<platform::Image>{platform::Image{}} : sizes;
+  if (!empty()) peer_ = platform::current().windowing().createIconOfSizes(sizes_);
 }
 
 platform::NativeHandle Icon::handle() const {

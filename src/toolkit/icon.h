@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/types.h"
 #include "platform/windowing.h"
@@ -12,14 +13,16 @@ class Icon {
  public:
   Icon() = default;
   // Replaces the previous image; a different one gets a handle other than the previous one's.
-  void assign(const platform::Image& image);
-  const platform::Image& image() const { return image_; }
-  bool empty() const { return image_.pixels.empty(); }
+  void assign(const platform::Image& image) { assign(std::vector<platform::Image>{image}); }
+  // The picture at several sizes, the first the one shown where the system shows one size.
+  void assign(const std::vector<platform::Image>& sizes);
+  const platform::Image& image() const { return sizes_.front(); }
+  bool empty() const { return sizes_.empty() || sizes_.front().pixels.empty(); }
   // Null while empty.
   platform::NativeHandle handle() const;
 
  private:
-  platform::Image image_;
+  std::vector<platform::Image> sizes_{platform::Image{}};
   std::unique_ptr<platform::IconPeer> peer_;
 };
 

@@ -3,13 +3,13 @@
 
 namespace toolkit {
 
-const platform::Image& ImageList::image(int index) const {
+const std::vector<platform::Image>& ImageList::sizes(int index) const {
   // A negative index wraps to a huge one and is refused by at() like any other.
   return images_.at(static_cast<std::size_t>(index));
 }
 
 void ImageList::getIcon(int index, Icon& icon) const {
-  icon.assign(image(index));
+  icon.assign(sizes(index));
 }
 
 }  // namespace toolkit

@@ -1,4 +1,4 @@
-// A list of equal-sized images.
+// A list of equal-sized images, each possibly at several sizes.
 #pragma once
 
 #include <vector>
@@ -13,14 +13,18 @@ class ImageList : public Component {
  public:
   using Component::Component;
 
-  void add(const platform::Image& image) { images_.push_back(image); }
+  void add(const platform::Image& image) { images_.push_back({image}); }
+  // One image at several sizes, the first the one shown where the system shows one size.
+  void add(const std::vector<platform::Image>& sizes) { images_.push_back(sizes); }
   int count() const { return static_cast<int>(images_.size()); }
-  const platform::Image& image(int index) const;
+  // The first size of image index.
+  const platform::Image& image(int index) const { return sizes(index).front(); }
+  const std::vector<platform::Image>& sizes(int index) const;
   // Copies image index into the icon object, replacing its previous image.
   void getIcon(int index, Icon& icon) const;
 
  private:
-  std::vector<platform::Image> images_;
+  std::vector<std::vector<platform::Image>> images_;
 };
 
 }  // namespace toolkit

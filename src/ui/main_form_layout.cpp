@@ -71,8 +71,10 @@ void TForm1::loadLayout() {
   setFont(kFormFont);
   setIcon(tavorix::dialIcon(32));
   // The notification area's pictures are drawn at the size it shows them.
-  const int trayIconSize = application().platform().windowing().trayIconSize();
-  applicationIcon_.assign(tavorix::dialIcon(trayIconSize));
+  platform::Windowing& windowing = application().platform().windowing();
+  const std::vector<int> traySizes =
+      tavorix::trayImageSizes(windowing.trayIconSize(), windowing.trayPicksIconSize());
+  applicationIcon_.assign(tavorix::trayDialIcon(traySizes));
   setMenu(MainMenu1);
 
   label(EMail, {46, 256, 140, 13}, "tavorix@corvane.example");
@@ -163,7 +165,7 @@ void TForm1::loadLayout() {
   AtAlarmLevel.setChecked(true);
   Quit.setBitmap(tavorix::quitBitmap());
 
-  tavorix::addTrayImages(ImageList1, trayIconSize);
+  tavorix::addTrayImages(ImageList1, traySizes);
 
   Plus1.add(Autorun1);
   Plus1.add(RW);

@@ -56,8 +56,27 @@ platform::Image trayImage(int index, int size) {
   return index == kDisabledTrayImage ? disabledImage(size) : numberImage(index, size);
 }
 
-void addTrayImages(toolkit::ImageList& list, int size) {
-  for (int index = 0; index < kTrayImageCount; ++index) list.add(trayImage(index, size));
+std::vector<int> trayImageSizes(int shownSize, bool areaPicksSize) {
+  std::vector<int> sizes{shownSize};
+  if (!areaPicksSize) return sizes;
+  for (int offered : {16, 22, 24, 32, 48, 64}) {
+    if (offered != shownSize) sizes.push_back(offered);
+  }
+  return sizes;
+}
+
+void addTrayImages(toolkit::ImageList& list, const std::vector<int>& sizes) {
+  for (int index = 0; index < kTrayImageCount; ++index) {
+    std::vector<platform::Image> images;
+    for (int size : sizes) images.push_back(trayImage(index, size));
+    list.add(images);
+  }
+}
+
+std::vector<platform::Image> trayDialIcon(const std::vector<int>& sizes) {
+  std::vector<platform::Image> images;
+  for (int size : sizes) images.push_back(dialIcon(size));
+  return images;
 }
 
 }  // namespace tavorix

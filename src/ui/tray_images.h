@@ -2,6 +2,8 @@
 // dial.
 #pragma once
 
+#include <vector>
+
 #include "platform/types.h"
 #include "toolkit/image_list.h"
 
@@ -18,7 +20,14 @@ inline constexpr int kDisabledTrayImage = 33;
 // drawn for its size: the number in a font of that size, the dial and its cross drawn at it.
 platform::Image trayImage(int index, int size = kTrayImageSize);
 
-// Appends the 34 images in index order, each size x size.
-void addTrayImages(toolkit::ImageList& list, int size = kTrayImageSize);
+// The sides the tray's pictures are drawn at: the notification area's own first, then, where the
+// area picks among several, those panels of the usual heights and their doubles ask for.
+std::vector<int> trayImageSizes(int shownSize, bool areaPicksSize);
+
+// Appends the 34 images in index order, each at every side of sizes.
+void addTrayImages(toolkit::ImageList& list, const std::vector<int>& sizes = {kTrayImageSize});
+
+// The program's dial at every side of sizes, for the tray.
+std::vector<platform::Image> trayDialIcon(const std::vector<int>& sizes);
 
 }  // namespace tavorix

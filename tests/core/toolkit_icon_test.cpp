@@ -53,4 +53,22 @@ TEST_F(IconTest, AnImageListCopiesOneImageIntoTheIcon) {
   EXPECT_THROW(list.image(-1), std::out_of_range);
 }
 
+TEST_F(IconTest, AnImageAtSeveralSizesReachesTheSystemWhole) {
+  const std::vector<platform::Image> sizes{
+      filled(0xFFFF0000), platform::Image{2, 2, std::vector<std::uint32_t>(4, 0xFF0000FF)}};
+  toolkit::ImageList list("ImageList1");
+  list.add(sizes);
+  list.getIcon(0, icon);
+  const auto* shown = static_cast<const fake::FakeIcon*>(icon.handle());
+  EXPECT_EQ(shown->sizes, sizes);
+  EXPECT_EQ(shown->image, sizes[0]);
+  EXPECT_EQ(list.image(0), sizes[0]);
+  // The same sizes again keep the icon; another last size makes a new one.
+  list.getIcon(0, icon);
+  EXPECT_EQ(icon.handle(), shown);
+  list.add({sizes[0], filled(0xFF00FF00)});
+  list.getIcon(1, icon);
+  EXPECT_NE(icon.handle(), shown);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "program_fixture.h"
 #include "ui/dial_icon.h"
@@ -170,6 +171,46 @@ TEST_F(TrayIcon, ThePicturesAreDrawnAtTheSizeTheNotificationAreaShows) {
   f.DisableClick(f.Disable);
   EXPECT_EQ(picture(), tavorix::trayImage(33, 24));
 }
+
+// A notification area that picks a size among several is offered each picture at the area's own
+// size first and at the usual panel sizes, each drawn at its size; one that shows a single size
+// gets that one alone.
+struct OfferedSizesCase {
+  int shown;
+  bool picks;
+  std::vector<int> sizes;
+};
+
+class OfferedTraySizes : public TrayIcon, public ::testing::WithParamInterface<OfferedSizesCase> {
+ protected:
+  const std::vector<platform::Image>& offered() const {
+    return static_cast<const fake::FakeIcon*>(shown().hIcon)->sizes;
+  }
+  template <typename Draw>
+  std::vector<platform::Image> drawn(Draw draw) const {
+    std::vector<platform::Image> images;
+    for (int size : GetParam().sizes) images.push_back(draw(size));
+    return images;
+  }
+};
+
+TEST_P(OfferedTraySizes, EachPictureIsDrawnAtEverySizeOffered) {
+  fake.windows.trayIconPixels = GetParam().shown;
+  fake.windows.trayPicksSize = GetParam().picks;
+  TForm1& f = startInTray();
+  EXPECT_EQ(offered(), drawn([](int size) { return tavorix::dialIcon(size); }));
+  fake.memoryInfo.set(512 * kMiB, 20 * kMiB);
+  fake.advance(1000);
+  EXPECT_EQ(offered(), drawn([](int size) { return tavorix::trayImage(20, size); }));
+  f.DisableClick(f.Disable);
+  EXPECT_EQ(offered(), drawn([](int size) { return tavorix::trayImage(33, size); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, OfferedTraySizes,
+                         ::testing::Values(OfferedSizesCase{16, true, {16, 22, 24, 32, 48, 64}},
+                                           OfferedSizesCase{32, true, {32, 16, 22, 24, 48, 64}},
+                                           OfferedSizesCase{40, true, {40, 16, 22, 24, 32, 48, 64}},
+                                           OfferedSizesCase{24, false, {24}}));
 
 TEST_F(TrayIcon, SwitchingOnRestoresTheTimersButNotTheWindow) {
   TForm1& f = startInTray();

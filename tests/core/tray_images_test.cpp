@@ -351,7 +351,7 @@ TEST(SizedTrayImages, TheDisabledImageIsTheDialOfThatSizeCrossedOut) {
 
 TEST(SizedTrayImages, TheListHoldsAllThirtyFourAtTheSizeAskedFor) {
   toolkit::ImageList list("ImageList1");
-  tavorix::addTrayImages(list, 32);
+  tavorix::addTrayImages(list, {32});
   ASSERT_EQ(list.count(), 34);
   for (int index = 0; index < 34; ++index) EXPECT_EQ(list.image(index), trayImage(index, 32));
 }

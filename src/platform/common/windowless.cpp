@@ -49,7 +49,7 @@ std::unique_ptr<MenuPeer> WindowlessWindowing::createPopupMenu(const std::vector
                                                                MenuListener&) {
   refuse("menu");
 }
-std::unique_ptr<IconPeer> WindowlessWindowing::createIcon(const Image&) {
+std::unique_ptr<IconPeer> WindowlessWindowing::createIconOfSizes(const std::vector<Image>&) {
   refuse("icon");
 }
 void WindowlessWindowing::setApplicationTitle(const std::string&) {
@@ -86,6 +86,9 @@ Color WindowlessWindowing::systemColor(SystemColor) {
   refuse("system colour");
 }
 int WindowlessWindowing::trayIconSize() {
+  refuse("tray");
+}
+bool WindowlessWindowing::trayPicksIconSize() {
   refuse("tray");
 }
 

@@ -38,7 +38,7 @@ class WindowlessWindowing : public Windowing {
                                           MenuListener& listener) override;
   std::unique_ptr<MenuPeer> createPopupMenu(const std::vector<MenuItemSpec>& items,
                                             MenuListener& listener) override;
-  std::unique_ptr<IconPeer> createIcon(const Image& image) override;
+  std::unique_ptr<IconPeer> createIconOfSizes(const std::vector<Image>& sizes) override;
   void setApplicationTitle(const std::string& title) override;
   void setHintHidePause(int milliseconds) override;
   void messageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
@@ -51,6 +51,7 @@ class WindowlessWindowing : public Windowing {
   Color systemColor(SystemColor role) override;
   std::vector<Rect> screenWorkAreas() override;
   int trayIconSize() override;
+  bool trayPicksIconSize() override;
 };
 
 class WindowlessTray : public Tray {

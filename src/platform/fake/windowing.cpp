@@ -273,10 +273,12 @@ std::unique_ptr<platform::MenuPeer> FakeWindowing::createPopupMenu(
   return menu;
 }
 
-std::unique_ptr<platform::IconPeer> FakeWindowing::createIcon(const platform::Image& image) {
+std::unique_ptr<platform::IconPeer> FakeWindowing::createIconOfSizes(
+    const std::vector<platform::Image>& sizes) {
   auto icon = std::make_unique<FakeIcon>();
   icon->owner = this;
-  icon->image = image;
+  icon->image = sizes.at(0);
+  icon->sizes = sizes;
   icons_.insert(icon->handle());
   return icon;
 }

@@ -98,7 +98,9 @@ struct FakeForm : platform::FormPeer {
 struct FakeIcon : platform::IconPeer {
   ~FakeIcon() override;
   FakeWindowing* owner = nullptr;
+  // The first of the sizes, and all of them.
   platform::Image image;
+  std::vector<platform::Image> sizes;
   platform::NativeHandle handle() const override { return const_cast<FakeIcon*>(this); }
 };
 
@@ -120,7 +122,8 @@ class FakeWindowing : public platform::Windowing {
       platform::MenuListener& listener) override;
   std::unique_ptr<platform::MenuPeer> createPopupMenu(
       const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
-  std::unique_ptr<platform::IconPeer> createIcon(const platform::Image& image) override;
+  std::unique_ptr<platform::IconPeer> createIconOfSizes(
+      const std::vector<platform::Image>& sizes) override;
   void setApplicationTitle(const std::string& title) override { applicationTitle = title; }
   void setHintHidePause(int milliseconds) override { hintHidePause = milliseconds; }
   void messageBox(const std::string& text, const std::string& caption,
@@ -135,6 +138,7 @@ class FakeWindowing : public platform::Windowing {
   platform::Color systemColor(platform::SystemColor) override { return infoBackground; }
   std::vector<platform::Rect> screenWorkAreas() override { return workAreas; }
   int trayIconSize() override { return trayIconPixels; }
+  bool trayPicksIconSize() override { return trayPicksSize; }
 
   // The control with the keyboard focus, or null.
   FakeControl* focus() const { return focus_; }
@@ -168,6 +172,7 @@ class FakeWindowing : public platform::Windowing {
   platform::Color infoBackground = 0xE1FFFF;
   // The notification area's picture size; a test chooses it.
   int trayIconPixels = 16;
+  bool trayPicksSize = false;
   std::vector<MessageBoxRecord> messageBoxes;
   // Runs while a message box is open (a real one runs a message loop meanwhile).
   std::function<void(const MessageBoxRecord&)> whileMessageBoxOpen;

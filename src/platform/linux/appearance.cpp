@@ -87,9 +87,16 @@ QImage toQImage(const platform::Image& image) {
 }
 
 QIcon toQIcon(const platform::Image& image) {
-  const QImage qimage = toQImage(image);
-  if (qimage.isNull()) return {};
-  return QIcon(QPixmap::fromImage(qimage));
+  return toQIcon(std::vector<platform::Image>{image});
+}
+
+QIcon toQIcon(const std::vector<platform::Image>& sizes) {
+  QIcon icon;
+  for (const platform::Image& image : sizes) {
+    const QImage qimage = toQImage(image);
+    if (!qimage.isNull()) icon.addPixmap(QPixmap::fromImage(qimage));
+  }
+  return icon;
 }
 
 Qt::CursorShape toCursorShape(platform::Cursor cursor) {

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -23,6 +24,8 @@ platform::Color fromQColor(const QColor& color);
 QFont toQFont(const platform::Font& font);
 QImage toQImage(const platform::Image& image);
 QIcon toQIcon(const platform::Image& image);
+// One pixmap a size.
+QIcon toQIcon(const std::vector<platform::Image>& sizes);
 Qt::CursorShape toCursorShape(platform::Cursor cursor);
 inline QString toQString(const std::string& text) {
   return QString::fromUtf8(text);

@@ -6,8 +6,8 @@
 
 namespace linuxqt {
 
-LinuxIcon::LinuxIcon(LinuxWindowing& windowing, const platform::Image& image)
-    : windowing_(windowing), icon_(toQIcon(image)) {}
+LinuxIcon::LinuxIcon(LinuxWindowing& windowing, const std::vector<platform::Image>& sizes)
+    : windowing_(windowing), icon_(toQIcon(sizes)) {}
 
 LinuxIcon::~LinuxIcon() {
   windowing_.forgetIcon(handle());

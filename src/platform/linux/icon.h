@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+#include <vector>
 
 #include "platform/windowing.h"
 
@@ -11,7 +12,7 @@ class LinuxWindowing;
 
 class LinuxIcon : public platform::IconPeer {
  public:
-  LinuxIcon(LinuxWindowing& windowing, const platform::Image& image);
+  LinuxIcon(LinuxWindowing& windowing, const std::vector<platform::Image>& sizes);
   ~LinuxIcon() override;
   platform::NativeHandle handle() const override { return const_cast<LinuxIcon*>(this); }
   const QIcon& icon() const { return icon_; }

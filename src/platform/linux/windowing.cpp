@@ -78,8 +78,9 @@ std::unique_ptr<platform::MenuPeer> LinuxWindowing::createPopupMenu(
   return makePopupMenu(items, listener);
 }
 
-std::unique_ptr<platform::IconPeer> LinuxWindowing::createIcon(const platform::Image& image) {
-  auto icon = std::make_unique<LinuxIcon>(*this, image);
+std::unique_ptr<platform::IconPeer> LinuxWindowing::createIconOfSizes(
+    const std::vector<platform::Image>& sizes) {
+  auto icon = std::make_unique<LinuxIcon>(*this, sizes);
   icons_[icon->handle()] = icon.get();
   return icon;
 }

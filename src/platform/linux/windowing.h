@@ -28,7 +28,8 @@ class LinuxWindowing : public platform::Windowing {
       platform::MenuListener& listener) override;
   std::unique_ptr<platform::MenuPeer> createPopupMenu(
       const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
-  std::unique_ptr<platform::IconPeer> createIcon(const platform::Image& image) override;
+  std::unique_ptr<platform::IconPeer> createIconOfSizes(
+      const std::vector<platform::Image>& sizes) override;
   void setApplicationTitle(const std::string& title) override;
   void setHintHidePause(int milliseconds) override;
   void messageBox(const std::string& text, const std::string& caption,
@@ -43,6 +44,8 @@ class LinuxWindowing : public platform::Windowing {
   std::vector<platform::Rect> screenWorkAreas() override;
   // 16 pixels at the screen's scale.
   int trayIconSize() override;
+  // StatusNotifierItem hosts and scaled XEmbed trays draw the icon at their panel's size.
+  bool trayPicksIconSize() override { return true; }
 
   // The listener of the live form with this handle, or null.
   platform::FormListener* formListener(platform::NativeHandle handle) const;

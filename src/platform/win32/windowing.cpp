@@ -88,8 +88,10 @@ std::unique_ptr<platform::MenuPeer> Win32Windowing::createPopupMenu(
   return std::make_unique<Win32Menu>(*this, nullptr, items, listener);
 }
 
-std::unique_ptr<platform::IconPeer> Win32Windowing::createIcon(const platform::Image& image) {
-  UniqueIcon icon = makeIcon(image);
+std::unique_ptr<platform::IconPeer> Win32Windowing::createIconOfSizes(
+    const std::vector<platform::Image>& sizes) {
+  // An icon handle shows one size: the notification area's, the first.
+  UniqueIcon icon = makeIcon(sizes.at(0));
   if (!icon) throw std::runtime_error("cannot make an icon");
   return std::make_unique<Win32Icon>(std::move(icon));
 }

@@ -32,7 +32,8 @@ class Win32Windowing : public platform::Windowing {
       platform::MenuListener& listener) override;
   std::unique_ptr<platform::MenuPeer> createPopupMenu(
       const std::vector<platform::MenuItemSpec>& items, platform::MenuListener& listener) override;
-  std::unique_ptr<platform::IconPeer> createIcon(const platform::Image& image) override;
+  std::unique_ptr<platform::IconPeer> createIconOfSizes(
+      const std::vector<platform::Image>& sizes) override;
 
   void setApplicationTitle(const std::string& title) override;
   void setHintHidePause(int milliseconds) override;
@@ -47,6 +48,7 @@ class Win32Windowing : public platform::Windowing {
   platform::Color systemColor(platform::SystemColor role) override;
   std::vector<platform::Rect> screenWorkAreas() override;
   int trayIconSize() override;
+  bool trayPicksIconSize() override { return false; }
 
   // The window a pop-up menu reports to: the latest form.
   HWND menuOwner() const;

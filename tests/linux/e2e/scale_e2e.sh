@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of how the window draws: the spin fields' arrows after a click into each
-# field, and the window at twice the scale. Each check runs under an X server of its own.
+# field, the window at twice the scale, and the tray icon's sizes as a StatusNotifierItem host
+# reads them and as a tall XEmbed tray shows it. Each check runs under an X server of its own.
 # usage: scale_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK
 set -euo pipefail
 
@@ -73,6 +74,132 @@ check_scaled_twice() {
     ((cx >= 0 && cy >= 0 && cx + w <= 448 && cy + h <= 546)) ||
       fail "a control at $geometry lies outside the client area"
   done < <(xwininfo -id "$client" -children | awk '/^ +0x/ {for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+$/) print $1, $i}')
+  kill -0 "$program_pid" || fail "the program ended"
+}
+
+# A square picture (one colour a line, row by row, on stdin) of the side given, judged drawn at its
+# size: what differs from its corner's colour spans half its side or more each way (a smaller
+# picture is not centred in it), and a picture stepped up from one of 16 px is made of equal 3 x 3
+# blocks (at 48 px), so some block must hold two colours.
+drawn_at_size() {
+  awk -v side="$1" '
+    { colour[NR - 1] = $1; seen[$1] = 1 }
+    END {
+      if (NR != side * side) { print "has " NR " pixels, not " side " x " side; exit 1 }
+      for (c in seen) colours++
+      if (colours < 2) { print "is one colour"; exit 1 }
+      left = side; top = side; right = -1; bottom = -1
+      for (p = 0; p < NR; p++) {
+        if (colour[p] == colour[0]) continue
+        x = p % side; y = int(p / side)
+        if (x < left) left = x
+        if (x > right) right = x
+        if (y < top) top = y
+        if (y > bottom) bottom = y
+      }
+      if (2 * (right - left + 1) < side || 2 * (bottom - top + 1) < side) {
+        print "spans only " right - left + 1 " x " bottom - top + 1 " of its pixels"; exit 1
+      }
+      for (by = 0; by + 3 <= side; by += 3)
+        for (bx = 0; bx + 3 <= side; bx += 3) {
+          first = colour[by * side + bx]
+          for (y = by; y < by + 3; y++)
+            for (x = bx; x < bx + 3; x++)
+              if (colour[y * side + x] != first) mixed++
+        }
+      if (mixed == 0) { print "is made of 3 x 3 blocks: a 16 px picture stepped up"; exit 1 }
+    }'
+}
+
+# The status notifier item's IconPixmap, one picture a file in $work/pixmaps/SIDE (a colour a
+# line), the sides in the order given on stdout.
+read_icon_pixmaps() {
+  rm -rf "$work/pixmaps"
+  mkdir -p "$work/pixmaps"
+  busctl --user get-property "$item" /StatusNotifierItem org.kde.StatusNotifierItem IconPixmap |
+    awk -v into="$work/pixmaps" '
+      { for (i = 1; i <= NF; i++) field[++n] = $i }
+      END {
+        at = 3 # past the signature and the count
+        for (k = 0; k < field[2]; k++) {
+          w = field[at]; h = field[at + 1]; bytes = field[at + 2]; at += 3
+          print w "x" h
+          file = into "/" w
+          for (p = 0; p < bytes; p += 4) {
+            printf "%02x%02x%02x%02x\n", field[at + p], field[at + p + 1], field[at + p + 2], field[at + p + 3] > file
+          }
+          close(file)
+          at += bytes
+        }
+      }'
+}
+
+tray_item() {
+  busctl --user get-property org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems | grep -o ':[0-9.]*' | grep .
+}
+
+check_tray_sizes_status_notifier() {
+  stand_in=$(dirname "$close_window")/session_stand_in
+  start_x
+  start_session_services
+  start_program
+  find_window
+  wait_for "the tray item" tray_item
+  item=$(tray_item)
+  sleep 1.5 # a status tick: the free memory's figure shows
+  local sizes side verdict
+  sizes=$(read_icon_pixmaps | sort -t x -n | tr '\n' ' ')
+  [[ $sizes == "16x16 22x22 24x24 32x32 48x48 64x64 " ]] ||
+    fail "the item offers the sizes $sizes"
+  for side in 16 22 24 32 48 64; do
+    verdict=$(drawn_at_size "$side" <"$work/pixmaps/$side") ||
+      fail "the item's $side px picture $verdict"
+  done
+  kill -0 "$program_pid" || fail "the program ended"
+}
+
+# XFCE's panel, 52 px tall, with its tray plugin alone drawing icons of 48 px, on a bus of its own.
+start_tall_panel() {
+  local channel=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
+  mkdir -p "$channel"
+  sed -e 's/name="size" type="uint" value="30"/name="size" type="uint" value="52"/' \
+    -e 's|<property name="plugin-1" type="string" value="systray"/>|<property name="plugin-1" type="string" value="systray"><property name="icon-size" type="int" value="48"/><property name="square-icons" type="bool" value="true"/></property>|' \
+    "$(dirname "$0")/xfce4-panel.xml" >"$channel/xfce4-panel.xml"
+  dbus-daemon --session --nofork --address="unix:path=$work/bus" >/dev/null 2>&1 &
+  started+=($!)
+  wait_for "the session bus" test -S "$work/bus"
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus" xfce4-panel --disable-wm-check >"$work/panel.log" 2>&1 &
+  started+=($!)
+  wait_for "the panel's tray plugin" search_windows --classname '^wrapper-2.0$'
+}
+
+# The program's window docked in the panel: a shown window of its own near the screen's top.
+docked_icon() {
+  local id info top
+  for id in $(search_windows --onlyvisible --pid "$program_pid"); do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    ((top < 52)) && echo "$id" && return 0
+  done
+  return 1
+}
+
+check_tray_tall_xembed() {
+  # A tray of 48 px icons shows the picture drawn at 48, not the 16 px one stepped up.
+  start_x_desktop
+  start_tall_panel
+  # A bus address that leads nowhere: Qt docks the icon by XEmbed.
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus start_program "$program"
+  wait_for "the icon docked in the panel" docked_icon
+  icon=$(docked_icon)
+  sleep 1.5 # a status tick: the free memory's figure shows
+  eval "$(xdotool getwindowgeometry --shell "$icon")"
+  ((WIDTH == 48 && HEIGHT == 48)) || fail "the tray icon is $WIDTH x $HEIGHT in a tray of 48"
+  local verdict
+  verdict=$(import -window root -crop "48x48+${X}+${Y}" -depth 8 txt:- 2>/dev/null | tail -n +2 |
+    awk '{print $3}' | drawn_at_size 48) || fail "the tray's 48 px picture $verdict"
+  if [[ -n $output ]]; then import -window root -crop "120x52+0+0" "$output/tray-48.png"; fi
   kill -0 "$program_pid" || fail "the program ended"
 }
 
