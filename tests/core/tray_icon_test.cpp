@@ -210,7 +210,11 @@ INSTANTIATE_TEST_SUITE_P(Areas, OfferedTraySizes,
                          ::testing::Values(OfferedSizesCase{16, true, {16, 22, 24, 32, 48, 64}},
                                            OfferedSizesCase{32, true, {32, 16, 22, 24, 48, 64}},
                                            OfferedSizesCase{40, true, {40, 16, 22, 24, 32, 48, 64}},
-                                           OfferedSizesCase{24, false, {24}}));
+                                           OfferedSizesCase{24, false, {24}}),
+                         [](const ::testing::TestParamInfo<OfferedSizesCase>& info) {
+                           return "Shown" + std::to_string(info.param.shown) +
+                                  (info.param.picks ? "Picked" : "Alone");
+                         });
 
 TEST_F(TrayIcon, SwitchingOnRestoresTheTimersButNotTheWindow) {
   TForm1& f = startInTray();
