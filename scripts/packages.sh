@@ -3,7 +3,7 @@
 
 # To build and run the Linux program (configured without its tests), on X11 or natively on Wayland.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev libxcb1-dev fonts-liberation
-  xdg-utils)
+  xdg-utils zlib1g-dev)
 
 # To build every preset and run every test: the test framework, the Windows cross build and Wine, a
 # display server, a window manager and tray hosts for the end-to-end tests (XFCE's panel; sway

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "ui/dial_icon.h"
 #include "ui/icon_files.h"
 
@@ -19,6 +21,16 @@ void writeFile(const std::string& path, const tavorix::Bytes& bytes) {
              static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+// The pixels deflated at zlib's best compression.
+tavorix::Bytes deflatedZlib(const tavorix::Bytes& raw) {
+  uLongf length = compressBound(static_cast<uLong>(raw.size()));
+  tavorix::Bytes out(length);
+  if (compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
+    throw std::runtime_error("cannot compress the PNG's pixels");
+  out.resize(length);
+  return out;
 }
 
 int pngSizeFrom(const std::string& text) {
@@ -43,9 +55,10 @@ int main(int argc, char** argv) {
     for (const int size : {16, 20, 24, 32, 40, 48, 64}) images.push_back({tavorix::dialIcon(size)});
     images.push_back({tavorix::dialIcon(32), IcoColours::kPalette256});
     images.push_back({tavorix::dialIcon(256), IcoColours::kPng});
-    writeFile(argv[1], tavorix::icoFile(images));
+    writeFile(argv[1], tavorix::icoFile(images, deflatedZlib));
     for (int i = 2; i < argc; i += 2)
-      writeFile(argv[i], tavorix::pngFile(tavorix::dialIcon(pngSizeFrom(argv[i + 1]))));
+      writeFile(argv[i],
+                tavorix::pngFile(tavorix::dialIcon(pngSizeFrom(argv[i + 1])), deflatedZlib));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_icons: %s\n", error.what());
     return 1;

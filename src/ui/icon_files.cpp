@@ -123,7 +123,9 @@ void putChunk(Bytes& out, std::string_view type, const Bytes& data) {
   putBig(out, crc32(std::span(out).subspan(typeStart)));
 }
 
-// A zlib stream of stored deflate blocks, each at most 65,535 bytes.
+}  // namespace
+
+// Each block at most 65,535 bytes.
 Bytes storedZlib(const Bytes& raw) {
   constexpr std::size_t kMaxBlock = 65535;
   Bytes out{0x78, 0x01};
@@ -142,9 +144,7 @@ Bytes storedZlib(const Bytes& raw) {
   return out;
 }
 
-}  // namespace
-
-Bytes icoFile(const std::vector<IcoImage>& images) {
+Bytes icoFile(const std::vector<IcoImage>& images, ZlibStreamMaker zlib) {
   Bytes out;
   putLittle(out, 0, 2);
   putLittle(out, 1, 2);  // an icon, not a cursor
@@ -161,7 +161,7 @@ Bytes icoFile(const std::vector<IcoImage>& images) {
         bodies.push_back(paletteBody(image));
         break;
       case IcoColours::kPng:
-        bodies.push_back(pngFile(image));
+        bodies.push_back(pngFile(image, zlib));
         break;
     }
   }
@@ -183,7 +183,7 @@ Bytes icoFile(const std::vector<IcoImage>& images) {
   return out;
 }
 
-Bytes pngFile(const platform::Image& image) {
+Bytes pngFile(const platform::Image& image, ZlibStreamMaker zlib) {
   assert(image.width > 0 && image.height > 0);
   Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Bytes header;
@@ -201,7 +201,7 @@ Bytes pngFile(const platform::Image& image) {
                  {byteOf(pixel, 16), byteOf(pixel, 8), byteOf(pixel, 0), byteOf(pixel, 24)});
     }
   }
-  putChunk(out, "IDAT", storedZlib(raw));
+  putChunk(out, "IDAT", zlib(raw));
   putChunk(out, "IEND", {});
   return out;
 }

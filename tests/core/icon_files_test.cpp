@@ -267,6 +267,25 @@ TEST(IcoFile, RefusesMoreThan255ColoursIn256) {
 
 }  // namespace
 
+// A zlib stream maker that marks what it was given by its length, so that a PNG shows whether its
+// pixel data went through it.
+Bytes markedStream(const Bytes& raw) {
+  return {0xAB, static_cast<std::uint8_t>(raw.size() >> 8), static_cast<std::uint8_t>(raw.size())};
+}
+
+// The build tool deflates the PNGs' pixels: the stream maker it gives is the one used, for a PNG
+// file and for the PNG entry of an icon.
+TEST(PngFile, HoldsThePixelsAsTheStreamMakerGivenMakesThem) {
+  const Image large = tavorix::dialIcon(24);
+  const Bytes png = tavorix::pngFile(large, markedStream);
+  const std::vector<Chunk> chunks = chunksOf(png);
+  ASSERT_EQ(chunks.size(), 3u);
+  const std::size_t raw = 24 * (1 + 4 * 24);
+  EXPECT_EQ(chunks[1].data, (Bytes{0xAB, raw >> 8, raw & 0xFF}));
+  const Bytes ico = tavorix::icoFile({{large, tavorix::IcoColours::kPng}}, markedStream);
+  EXPECT_TRUE(std::equal(png.begin(), png.end(), ico.begin() + 6 + 16, ico.end()));
+}
+
 // The 256-pixel image as the shells read it: the PNG file itself, with the bitmaps beside it.
 TEST(IcoFile, HoldsAPngImageAsThePngFile) {
   const Image large = tavorix::dialIcon(256);

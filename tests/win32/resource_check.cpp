@@ -57,6 +57,26 @@ struct GroupEntry {
 };
 #pragma pack(pop)
 
+// The 256-pixel PNG is compressed, and Windows decodes it into an icon of its size.
+void checkPng(std::string_view png) {
+  constexpr std::size_t kRawPixels = 256 * 256 * 4;
+  check(png.size() < kRawPixels, "the PNG (" + std::to_string(png.size()) +
+                                     " bytes) is smaller than its raw pixels (" +
+                                     std::to_string(kRawPixels) + " bytes)");
+  HICON icon = CreateIconFromResourceEx(reinterpret_cast<PBYTE>(const_cast<char*>(png.data())),
+                                        static_cast<DWORD>(png.size()), TRUE, 0x00030000, 256, 256,
+                                        LR_DEFAULTCOLOR);
+  ICONINFO info{};
+  BITMAP bitmap{};
+  const bool decoded = icon != nullptr && GetIconInfo(icon, &info) &&
+                       GetObjectW(info.hbmColor, sizeof bitmap, &bitmap) == sizeof bitmap &&
+                       bitmap.bmWidth == 256 && bitmap.bmHeight == 256;
+  check(decoded, "Windows decodes the PNG into an icon of 256 x 256");
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  if (icon != nullptr) DestroyIcon(icon);
+}
+
 void checkIcon(HMODULE module) {
   const std::string_view group = resource(module, L"MAINICON", MAKEINTRESOURCEW(14));
   check(group.size() >= 6, "an icon group MAINICON");
@@ -66,6 +86,7 @@ void checkIcon(HMODULE module) {
   std::set<int> trueColour;
   bool palette32 = false;
   bool png256 = false;
+  std::string_view pngImage;
   for (WORD i = 0; i < count && 6 + (i + 1) * sizeof(GroupEntry) <= group.size(); ++i) {
     GroupEntry entry;
     std::memcpy(&entry, group.data() + 6 + i * sizeof(GroupEntry), sizeof entry);
@@ -76,6 +97,7 @@ void checkIcon(HMODULE module) {
     if (size == 256) {
       const std::string_view image = resource(module, MAKEINTRESOURCEW(entry.id), RT_ICON);
       png256 = image.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
+      if (png256) pngImage = image;
     }
   }
   std::string sizes;
@@ -85,6 +107,7 @@ void checkIcon(HMODULE module) {
       "the dial at 16, 20, 24, 32, 40, 48, 64 and 256 pixels in true colour (holds" + sizes + ")");
   check(palette32, "the dial at 32 pixels in 256 colours");
   check(png256, "the 256-pixel image stored as a PNG");
+  if (png256) checkPng(pngImage);
 }
 
 void checkVersion(const wchar_t* path, const std::wstring& version) {
