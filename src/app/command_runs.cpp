@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/memory_pass.h"
 #include "app/megabytes.h"
+#include "app/memory_pass.h"
 #include "app/status_lines.h"
 #include "cpu/cpu_sampler.h"
 #include "heap/pass_heap.h"

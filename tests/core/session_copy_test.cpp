@@ -56,7 +56,8 @@ TEST_F(SessionCopy, ALaterStartHandsOverAndEndsWithZeroAndTheFirstShowsItsWindow
     machine.eventLoop.queueStep([&] {
       TForm1& f = dynamic_cast<TForm1&>(*machine.windows.form().listener);
       if (c.monitoringOff) f.DisableClick(f.Disable);
-      if (c.windowShown) machine.windows.form().listener->nativeTrayCallback(platform::kTrayLeftButtonDown);
+      if (c.windowShown)
+        machine.windows.form().listener->nativeTrayCallback(platform::kTrayLeftButtonDown);
       const int shownBefore = machine.windows.form().showCount;
       EXPECT_EQ(tavorix::runMain(later, {}), tavorix::kExitSuccess);
       EXPECT_EQ(later.platformsMade, 0) << "the later start makes no window of its own";
