@@ -158,6 +158,7 @@ expect_free_figure() {
 # peak by about as much.
 status_mb() { awk -v field="$1:" '$1 == field {print int($2 / 1024)}' "/proc/$program_pid/status"; }
 peak_at_least() { (($(status_mb VmHWM) >= $1)); }
+resident_below() { (($(status_mb VmRSS) < $1)); }
 
 # A /proc/meminfo of the test's own: the machine's of the first call, but for its MemAvailable
 # figure (MB).
@@ -401,9 +402,10 @@ check_regular_pass() {
   write_meminfo 100
   wait_for "the memory line at 100 MB" shows_text_beginning "Free Physical Memory: 100 / "
   wait_for "a regular pass of 200 MB" peak_at_least $((before + 180))
-  # A pass gives back what it took.
-  resident=$(status_mb VmRSS)
-  ((resident < before + 100)) || fail "$resident MB resident after the passes, $before MB before"
+  # A pass gives back what it took. Passes come every second, so a reading may fall inside one:
+  # the memory must be seen back between two.
+  wait_for "the memory of the passes given back (under $((before + 100)) MB resident)" \
+    resident_below $((before + 100))
   kill -0 "$program_pid" || fail "the program ended"
 }
 
