@@ -2,7 +2,8 @@
 # End-to-end checks of how the window draws: the spin fields' arrows after a click into each
 # field, the window at twice the scale, and the tray icon's sizes as a StatusNotifierItem host
 # reads them and as a tall XEmbed tray shows it. Each check runs under an X server of its own.
-# usage: scale_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK
+# screenshot-scaled takes the README's picture of the window at scale 2 (OUTPUT: a .png).
+# usage: scale_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
 set -euo pipefail
 
 source "$(dirname "$0")/e2e_common.sh"
@@ -75,6 +76,23 @@ check_scaled_twice() {
       fail "a control at $geometry lies outside the client area"
   done < <(xwininfo -id "$client" -children | awk '/^ +0x/ {for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+$/) print $1, $i}')
   kill -0 "$program_pid" || fail "the program ended"
+}
+
+# The README's picture of the window at twice the scale, its frame included.
+picture_screenshot_scaled() {
+  export QT_SCALE_FACTOR=2
+  show_from_tray 2048x1536
+  sleep 2.5 # two status and CPU ticks: every figure is shown
+  local info left right top bottom x y width height
+  info=$(xwininfo -id "$window")
+  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  width=$(awk '/Width:/ {print $2}' <<<"$info")
+  height=$(awk '/Height:/ {print $2}' <<<"$info")
+  # The window manager's frame around it.
+  IFS=', ' read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | cut -d= -f2)
+  import -window root -crop \
+    "$((left + width + right))x$((top + height + bottom))+$((x - left))+$((y - top))" "$output"
 }
 
 # A square picture (one colour a line, row by row, on stdin) of the side given, judged drawn at its
