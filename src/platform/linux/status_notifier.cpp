@@ -1,5 +1,5 @@
 // The StatusNotifierWatcher's answer, asked as Qt asks it when it makes its first tray icon, and
-// its signals.
+// its signals and presence on the bus.
 #include "platform/linux/status_notifier.h"
 
 #include <QDBusConnection>
@@ -30,19 +30,24 @@ bool onlyStatusNotifierHosts() {
   return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
-StatusNotifierHostWatch::StatusNotifierHostWatch(std::function<void()> hostRegistered)
-    : watcher_(kWatcherService, QDBusConnection::sessionBus(),
-               QDBusServiceWatcher::WatchForRegistration),
-      hostRegistered_(std::move(hostRegistered)) {
-  connect(&watcher_, &QDBusServiceWatcher::serviceRegistered, this,
-          &StatusNotifierHostWatch::check);
-  QDBusConnection::sessionBus().connect(kWatcherService, kWatcherPath, kWatcherService,
-                                        QStringLiteral("StatusNotifierHostRegistered"), this,
-                                        SLOT(check()));
+StatusNotifierHostWatch::StatusNotifierHostWatch(std::function<void()> changed,
+                                                 const QDBusConnection& bus)
+    : watcher_(kWatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange),
+      changed_(std::move(changed)) {
+  // Coming, going, or handed to another process.
+  connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+          &StatusNotifierHostWatch::report);
+  // The watcher's IsStatusNotifierHostRegistered is true while at least one host that registered
+  // with it is running; it signals a host registering, and one unregistering, with no arguments.
+  QDBusConnection connection = bus;
+  for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+    connection.connect(kWatcherService, kWatcherPath, kWatcherService, QString::fromLatin1(signal),
+                       this, SLOT(report()));
+  }
 }
 
-void StatusNotifierHostWatch::check() {
-  if (statusNotifierHostRegistered()) hostRegistered_();
+void StatusNotifierHostWatch::report() {
+  changed_();
 }
 
 }  // namespace linuxqt

@@ -16,20 +16,24 @@ bool statusNotifierHostRegistered(const QDBusConnection& bus = QDBusConnection::
 // Whether a StatusNotifierItem host is the only tray there can be: Wayland has no XEmbed.
 bool onlyStatusNotifierHosts();
 
-// Calls back when a StatusNotifierItem host registers on the session bus, or a watcher that has
-// one appears. Made before asking whether one is there, so that none is missed in between.
+// Calls back whenever a StatusNotifierItem host may have come or gone: the watcher's signals of
+// a host registered or unregistered, and the watcher itself coming onto the bus or leaving it
+// (a panel that runs its own watcher takes it along when it quits). The callback asks
+// statusNotifierHostRegistered for the answer. Made before asking whether a host is there, so
+// that no change is missed in between. Does not throw.
 class StatusNotifierHostWatch : public QObject {
   Q_OBJECT
 
  public:
-  explicit StatusNotifierHostWatch(std::function<void()> hostRegistered);
+  explicit StatusNotifierHostWatch(std::function<void()> changed,
+                                   const QDBusConnection& bus = QDBusConnection::sessionBus());
 
  private slots:
-  void check();
+  void report();
 
  private:
   QDBusServiceWatcher watcher_;
-  std::function<void()> hostRegistered_;
+  std::function<void()> changed_;
 };
 
 }  // namespace linuxqt

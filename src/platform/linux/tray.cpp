@@ -2,8 +2,8 @@
 // so a re-created notification area needs no report. On a StatusNotifierItem host an icon carries
 // its menu, which the host draws. On Wayland the icons wait for a host. Some desktops have no
 // notification area at all: a while after the first icon, its window is shown rather than left
-// hidden for good, and told when a host docks the icon later. An XEmbed host that goes later
-// has the windows shown in the same way. Balloon tips are left out.
+// hidden for good, and told when a host docks the icon later. A host that goes later, XEmbed or
+// StatusNotifierItem, has the windows shown in the same way. Balloon tips are left out.
 #include "platform/linux/tray.h"
 
 #include <cstdio>
@@ -77,8 +77,27 @@ LinuxTray::LinuxTray(LinuxWindowing& windowing, std::chrono::milliseconds hostWa
 }
 
 bool LinuxTray::hostPresent() {
-  // Icons still waiting for a host have none; made ones ask Qt.
-  return !hostWatch_ && QSystemTrayIcon::isSystemTrayAvailable();
+  // Icons still waiting for a host have none; made ones ask Qt, which asks the watcher each time
+  // when they are on the bus.
+  return !iconsWaitForHost_ && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void LinuxTray::hostChanged() {
+  QMetaObject::invokeMethod(
+      &hostWait_, [this] { recheckHost(); }, Qt::QueuedConnection);
+}
+
+void LinuxTray::recheckHost() {
+  if (iconsWaitForHost_) {
+    if (!statusNotifierHostRegistered()) return;
+    makeWaitingIcons();
+  }
+  if (dockWatch_.isActive()) {
+    checkDocked();
+  } else if (!hostWait_.isActive()) {
+    // A host that goes during the first wait is judged when the wait is over.
+    checkHost();
+  }
 }
 
 void LinuxTray::checkHost() {
@@ -107,13 +126,8 @@ void LinuxTray::checkDocked() {
 }
 
 void LinuxTray::watchHost() {
-  if (!xembedHost_) {
-    // Called before Qt has read the event: it is asked once it has.
-    xembedHost_ = std::make_unique<XEmbedHostWatch>([this] {
-      QMetaObject::invokeMethod(
-          &hostWait_, [this] { checkHost(); }, Qt::QueuedConnection);
-    });
-  }
+  // Called before Qt has read the event: Qt is asked once it has.
+  if (!xembedHost_) xembedHost_ = std::make_unique<XEmbedHostWatch>([this] { hostChanged(); });
   // A host on the session bus holds no X selection: nothing is watched then.
   xembedHost_->watchOwner();
 }
@@ -144,6 +158,8 @@ bool LinuxTray::send(platform::TrayOp op, const platform::TrayIconRecord& sent) 
     return true;
   }
   if (shown == nullptr) return true;
+  if (!hostWatch_)
+    hostWatch_ = std::make_unique<StatusNotifierHostWatch>([this] { hostChanged(); });
   if (canMakeIcons()) makeIcon(key, *shown);
   // Counted from the first icon, which the program adds as it starts.
   if (!hostWaitStarted_) {
@@ -154,27 +170,20 @@ bool LinuxTray::send(platform::TrayOp op, const platform::TrayIconRecord& sent) 
 }
 
 bool LinuxTray::canMakeIcons() {
-  if (hostWatch_) return false;
+  if (iconsWaitForHost_) return false;
   // Qt settles on the protocol with its first icon and keeps it: made with no host on Wayland,
   // where there is no XEmbed, an icon would never appear, even once a host comes (a program
   // started with the session may come before the desktop's panel).
   if (!icons_.empty() || !onlyStatusNotifierHosts()) return true;
-  hostWatch_ = std::make_unique<StatusNotifierHostWatch>([this] { makeWaitingIcons(); });
-  if (!statusNotifierHostRegistered()) return false;
-  hostWatch_.reset();
-  return true;
+  iconsWaitForHost_ = !statusNotifierHostRegistered();
+  return !iconsWaitForHost_;
 }
 
 void LinuxTray::makeWaitingIcons() {
-  // The watch may signal twice (the watcher appearing, then its host); it calls from its own
-  // signal, so it goes once that is over.
-  if (!hostWatch_) return;
-  hostWatch_.release()->deleteLater();
+  iconsWaitForHost_ = false;
   for (const auto& [key, shown] : table_.icons()) {
     if (icons_.count(key) == 0) makeIcon(key, shown);
   }
-  // A host that registers after the wait docks icons whose windows were shown for want of one.
-  if (dockWatch_.isActive()) checkDocked();
 }
 
 void LinuxTray::makeIcon(Key key, const platform::TrayIconRecord& shown) {

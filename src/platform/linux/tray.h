@@ -62,10 +62,14 @@ class LinuxTray : public platform::Tray {
   void show(const platform::TrayIconRecord& shown, QSystemTrayIcon& icon, std::uint32_t parts);
   void activated(Key key, QSystemTrayIcon::ActivationReason reason);
   bool hostPresent();
+  // A watched host may have come or gone; asked once the event that says so is over, since the
+  // windows told may open a modal box.
+  void hostChanged();
+  void recheckHost();
   // Once the wait is over, and when a watched host goes: without a notification area, says so
   // and has the windows shown.
   void checkHost();
-  // Has checkHost called again when the XEmbed host that docks the icons now goes.
+  // Has the host checked again when the XEmbed host that docks the icons now goes.
   void watchHost();
   // While the windows are shown for want of one: tells them when a notification area docked.
   void checkDocked();
@@ -79,8 +83,10 @@ class LinuxTray : public platform::Tray {
   std::map<Key, Icon> icons_;
   std::map<Key, QPointer<QMenu>> menus_;  // the menus the host draws, by icon
   std::optional<bool> hostDrawsMenus_;
-  // Set while icons wait for a host to register.
+  // StatusNotifierItem hosts followed from the first icon on.
   std::unique_ptr<StatusNotifierHostWatch> hostWatch_;
+  // Set while icons wait for a host to register (Wayland).
+  bool iconsWaitForHost_ = false;
   // Made once a host has docked the icons.
   std::unique_ptr<XEmbedHostWatch> xembedHost_;
   QTimer hostWait_;

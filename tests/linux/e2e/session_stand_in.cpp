@@ -9,6 +9,13 @@
 //   session_stand_in serve no-watcher
 //                              the accessibility bus alone: the tray icon stays an X11 one,
 //                              whose menu the program itself opens
+//   session_stand_in host gone | host back
+//                              has the serving watcher's host unregister (as a panel that quits)
+//                              or register again, each with the watcher's signal
+//   session_stand_in watcher gone | watcher back
+//                              has the serving watcher leave the bus, forgetting its items (as a
+//                              panel that runs its own watcher quits), or a watcher with a host
+//                              come onto it
 //   session_stand_in tip       prints the tray item's tip; fails while there is no item
 //   session_stand_in activate  presses the tray item as a host's left click does
 //   session_stand_in texts     prints the accessible name of each of the program's objects
@@ -17,6 +24,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
@@ -36,6 +44,10 @@ const QString kA11yPath = QStringLiteral("/org/a11y/bus");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
+const QString kControlPath = QStringLiteral("/SessionStandIn");
+const QString kControl = QStringLiteral("org.tavorix.SessionStandIn");
+const QString kHostRegistered = QStringLiteral("IsStatusNotifierHostRegistered");
+const QString kItems = QStringLiteral("RegisteredStatusNotifierItems");
 
 // One object answering calls and property reads from tables; the rest gets an error.
 class ServedObject : public QDBusVirtualObject {
@@ -58,7 +70,7 @@ class ServedObject : public QDBusVirtualObject {
       reply = message.createReply(properties_.value(args[0].toString()));
     } else if (message.member() == QLatin1String("RegisterStatusNotifierItem") && !args.empty()) {
       items_.append(args[0].toString());
-      properties_[kWatcherService][QStringLiteral("RegisteredStatusNotifierItems")] = items_;
+      properties_[kWatcherService][kItems] = items_;
       reply = message.createReply();
     } else if (message.member() == QLatin1String("RegisterStatusNotifierHost")) {
       reply = message.createReply();
@@ -68,6 +80,15 @@ class ServedObject : public QDBusVirtualObject {
       return false;
     }
     return connection.send(reply);
+  }
+
+  void set(const QString& interface, const QString& name, const QVariant& value) {
+    properties_[interface][name] = value;
+  }
+  // A watcher that leaves the bus takes its list of items with it.
+  void forgetItems() {
+    items_.clear();
+    properties_[kWatcherService][kItems] = items_;
   }
 
  private:
@@ -88,6 +109,61 @@ QString node(const QString& interfaces) {
 
 enum class Watcher { WithHost, WithoutHost, None };
 
+// Changes the watcher served while the stand-in runs, on a call from a command of its own.
+class WatcherControl : public QDBusVirtualObject {
+ public:
+  explicit WatcherControl(ServedObject& watcher) : watcher_(watcher) {}
+
+  QString introspect(const QString&) const override {
+    return QStringLiteral(
+        "<interface name=\"org.tavorix.SessionStandIn\">"
+        "<method name=\"SetHostRegistered\"><arg type=\"b\" direction=\"in\"/></method>"
+        "<method name=\"SetWatcherPresent\"><arg type=\"b\" direction=\"in\"/></method>"
+        "</interface>");
+  }
+
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    const QList<QVariant> args = message.arguments();
+    if (message.interface() != kControl || args.size() != 1) return false;
+    QDBusConnection bus = connection;
+    const bool on = args[0].toBool();
+    bool done = false;
+    if (message.member() == QLatin1String("SetHostRegistered") && present_) {
+      // The property first: a program that reads it on the signal sees the new answer.
+      watcher_.set(kWatcherService, kHostRegistered, on);
+      done = bus.send(
+          QDBusMessage::createSignal(kWatcherPath, kWatcherService,
+                                     on ? QStringLiteral("StatusNotifierHostRegistered")
+                                        : QStringLiteral("StatusNotifierHostUnregistered")));
+    } else if (message.member() == QLatin1String("SetWatcherPresent") && on != present_) {
+      done = on ? enter(bus, true) : leave(bus);
+    } else {
+      return false;
+    }
+    return bus.send(done ? message.createReply()
+                         : message.createErrorReply(QDBusError::Failed,
+                                                    QStringLiteral("the watcher did not change")));
+  }
+
+  bool enter(QDBusConnection& bus, bool hostRegistered) {
+    watcher_.set(kWatcherService, kHostRegistered, hostRegistered);
+    present_ =
+        bus.registerVirtualObject(kWatcherPath, &watcher_) && bus.registerService(kWatcherService);
+    return present_;
+  }
+
+ private:
+  bool leave(QDBusConnection& bus) {
+    watcher_.forgetItems();
+    bus.unregisterObject(kWatcherPath);
+    present_ = !bus.unregisterService(kWatcherService);
+    return !present_;
+  }
+
+  ServedObject& watcher_;
+  bool present_ = false;
+};
+
 int serve(QCoreApplication& app, Watcher served) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   ServedObject watcher(
@@ -100,8 +176,8 @@ int serve(QCoreApplication& app, Watcher served) {
           "<property name=\"ProtocolVersion\" type=\"i\" access=\"read\"/>"
           "</interface>")),
       {{kWatcherService,
-        {{QStringLiteral("RegisteredStatusNotifierItems"), QStringList()},
-         {QStringLiteral("IsStatusNotifierHostRegistered"), served == Watcher::WithHost},
+        {{kItems, QStringList()},
+         {kHostRegistered, served == Watcher::WithHost},
          {QStringLiteral("ProtocolVersion"), 0}}}});
   ServedObject a11y(
       node(QStringLiteral("<interface name=\"org.a11y.Bus\"><method "
@@ -112,11 +188,10 @@ int serve(QCoreApplication& app, Watcher served) {
                           "access=\"read\"/></interface>")),
       {{QStringLiteral("org.a11y.Status"),
         {{QStringLiteral("IsEnabled"), true}, {QStringLiteral("ScreenReaderEnabled"), true}}}});
-  const bool watching =
-      served == Watcher::None ||
-      (bus.registerVirtualObject(kWatcherPath, &watcher) && bus.registerService(kWatcherService));
-  if (!watching || !bus.registerVirtualObject(kA11yPath, &a11y) ||
-      !bus.registerService(kA11yService)) {
+  WatcherControl control(watcher);
+  const bool watching = served == Watcher::None || control.enter(bus, served == Watcher::WithHost);
+  if (!watching || !bus.registerVirtualObject(kControlPath, &control) ||
+      !bus.registerVirtualObject(kA11yPath, &a11y) || !bus.registerService(kA11yService)) {
     std::fprintf(stderr, "session_stand_in: cannot serve on the bus\n");
     return 1;
   }
@@ -138,6 +213,17 @@ QString trayItem() {
                                      QStringLiteral("RegisteredStatusNotifierItems"))
                                 .toStringList();
   return items.isEmpty() ? QString() : items.last();
+}
+
+// Has the serving stand-in change its watcher: METHOD with ON.
+int control(const char* method, bool on) {
+  QDBusMessage call = QDBusMessage::createMethodCall(kA11yService, kControlPath, kControl,
+                                                     QString::fromLatin1(method));
+  call << on;
+  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+  if (reply.type() == QDBusMessage::ReplyMessage) return 0;
+  std::fprintf(stderr, "session_stand_in: %s\n", reply.errorMessage().toUtf8().constData());
+  return 1;
 }
 
 int activate() {
@@ -241,10 +327,17 @@ int main(int argc, char** argv) {
   if (what == QLatin1String("serve") && argc == 3 && QLatin1String(argv[2]) == "no-watcher") {
     return serve(app, Watcher::None);
   }
+  const QString change = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+  if (change == QLatin1String("gone") || change == QLatin1String("back")) {
+    const bool on = change == QLatin1String("back");
+    if (what == QLatin1String("host")) return control("SetHostRegistered", on);
+    if (what == QLatin1String("watcher")) return control("SetWatcherPresent", on);
+  }
   if (what == QLatin1String("tip")) return tip();
   if (what == QLatin1String("texts")) return texts();
   if (what == QLatin1String("activate")) return activate();
   std::fprintf(stderr,
-               "usage: session_stand_in serve [no-host | no-watcher] | tip | activate | texts\n");
+               "usage: session_stand_in serve [no-host | no-watcher] | host gone | host back | "
+               "watcher gone | watcher back | tip | activate | texts\n");
   return 2;
 }

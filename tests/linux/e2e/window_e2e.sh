@@ -118,6 +118,54 @@ check_tray_host_gone() {
   kill -0 "$program_pid" || fail "the program ended"
 }
 
+# Hide typed until the window goes: the program notices within a second or two that a host docked
+# the icon again, and until then Hide leaves the window shown.
+hidden_by_hide() {
+  local n
+  type_alt h
+  for ((n = 0; n < 5; n++)); do
+    is_unmapped "$window" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A StatusNotifierItem host that docked the icon goes while the window is hidden, as the session
+# stand-in's "$1 gone" has it go (the watcher's host, or the watcher itself): the window comes back
+# with the box that says why, as when an XEmbed tray goes, and after "$1 back" Hide hides it again.
+status_notifier_host_goes() {
+  local what=$1 started_at left
+  start_x
+  start_window_manager
+  start_session_services
+  started_at=$SECONDS
+  start_program
+  find_window
+  wait_for "the tray item on the stand-in's watcher" "$stand_in" tip
+  "$stand_in" activate || fail "the tray item cannot be activated"
+  wait_for "the window shown from the tray" is_mapped "$window"
+  type_alt h
+  wait_for "the window hidden by Hide with the icon docked" is_unmapped "$window"
+  # Past the program's first wait for a host (5 s), which a host gone sooner would end in the same
+  # way: this is the host that docked the icon going later. SECONDS counts whole seconds.
+  left=$((started_at + 7 - SECONDS))
+  ((left <= 0)) || sleep "$left"
+  is_unmapped "$window" || fail "the window is shown with the icon docked ($(map_state "$window"))"
+  "$stand_in" "$what" gone || fail "the stand-in's $what did not go"
+  wait_for "the window shown once the $what has gone" is_mapped "$window"
+  close_no_tray_box "$what-gone-box"
+  type_alt h
+  stays_shown "Hide with no tray host"
+  "$stand_in" "$what" back || fail "the stand-in's $what did not come back"
+  wait_for "the tray item on the watcher again" "$stand_in" tip
+  wait_for "the window hidden by Hide once the $what is back" hidden_by_hide
+  ! a_box_is_open || fail "a second box: $(message_boxes)"
+  kill -0 "$program_pid" || fail "the program ended"
+}
+
+check_tray_host_gone_status_notifier() { status_notifier_host_goes host; }
+check_tray_watcher_gone() { status_notifier_host_goes watcher; }
+
 settings_file() { echo "$XDG_CONFIG_HOME/tavorix/registry.reg"; }
 
 # The window's place (its inside, as the program stores it) and size on the screen.
