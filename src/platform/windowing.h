@@ -151,6 +151,9 @@ class FormListener {
   virtual bool nativeAltKey(char32_t /*key*/) { return false; }
   // The window became active and none of its controls has the focus.
   virtual void nativeFocusWanted() {}
+  // The window's scale changed (it moved to a screen of another dpi) and it has been laid out
+  // again: the sizes the system shows pictures at may differ now (trayIconSize).
+  virtual void nativeScaleChanged() {}
 };
 
 class FormPeer {
@@ -177,7 +180,9 @@ struct MenuItemSpec {
   bool checkable = false;  // a check item, marked or not: assistive technology says so
   bool enabled = true;
   bool isDefault = false;
-  Image bitmap;  // 16 x 16, or empty
+  // The item's picture drawn at each side a menu may show it at, or none: each backend shows the
+  // one its menu's size asks for.
+  std::vector<Image> pictures;
   std::vector<MenuItemSpec> children;
 };
 

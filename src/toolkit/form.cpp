@@ -189,6 +189,10 @@ bool Form::nativeQueryEndSession() {
   return true;
 }
 
+void Form::nativeScaleChanged() {
+  if (onScaleChanged) application_.guard([this] { onScaleChanged(*this); });
+}
+
 void Form::nativeMoved(platform::Point topLeft) {
   spec_.position = topLeft;
 }

@@ -73,6 +73,8 @@ class Form : public Component, public platform::FormListener {
 
   NotifyEvent onCreate;
   std::function<void(Component& sender, CloseAction& action)> onClose;
+  // The window has been laid out again at another scale; errors are shown.
+  NotifyEvent onScaleChanged;
 
   void nativeCloseRequested() override;
   // Answers yes, then closes the form.
@@ -84,6 +86,7 @@ class Form : public Component, public platform::FormListener {
   bool nativeAltKey(char32_t key) override;
   // The first reachable control of the tab sequence takes the focus.
   void nativeFocusWanted() override;
+  void nativeScaleChanged() override;
 
  protected:
   // The derived form applies its stored layout inside beginLoading/endLoading, then calls

@@ -16,6 +16,8 @@ class ImageList : public Component {
   void add(const platform::Image& image) { images_.push_back({image}); }
   // One image at several sizes, the first the one shown where the system shows one size.
   void add(const std::vector<platform::Image>& sizes) { images_.push_back(sizes); }
+  // Removes every image; icons already copied from them keep theirs.
+  void clear() { images_.clear(); }
   int count() const { return static_cast<int>(images_.size()); }
   // The first size of image index.
   const platform::Image& image(int index) const { return sizes(index).front(); }

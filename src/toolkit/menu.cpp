@@ -26,6 +26,11 @@ void MenuItem::setDefault(bool isDefault) {
   changed();
 }
 
+void MenuItem::setPicture(const std::function<platform::Image(int side)>& draw) {
+  spec_.pictures.clear();
+  for (const int side : kMenuPictureSides) spec_.pictures.push_back(draw(side));
+}
+
 void MenuItem::add(MenuItem& child) {
   children_.push_back(&child);
   if (menu_ != nullptr) menu_->attach(child);

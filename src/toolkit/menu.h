@@ -2,7 +2,9 @@
 // handler runs after the menu has closed.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,10 @@
 namespace toolkit {
 
 class Menu;
+
+// The sides an item's picture is drawn at: the small-icon sizes of the screen scales from 100 to
+// 400 % (16 px each 96 dpi), one of which a menu's picture column takes at its screen's scale.
+inline constexpr std::array<int, 10> kMenuPictureSides{16, 20, 24, 28, 32, 36, 40, 48, 56, 64};
 
 class MenuItem : public Component {
  public:
@@ -25,7 +31,9 @@ class MenuItem : public Component {
   void setEnabled(bool enabled);
   bool isDefault() const { return spec_.isDefault; }
   void setDefault(bool isDefault);
-  void setBitmap(const platform::Image& bitmap) { spec_.bitmap = bitmap; }
+  // The item's picture, drawn by draw at each of kMenuPictureSides; set before the menu is first
+  // shown.
+  void setPicture(const std::function<platform::Image(int side)>& draw);
 
   void add(MenuItem& child);
   const std::vector<MenuItem*>& items() const { return children_; }

@@ -81,16 +81,18 @@ platform::Image dialIcon(int size) {
   });
 }
 
-platform::Image quitBitmap() {
-  constexpr int kSize = 16;
-  constexpr double kOuter = 7.5;
-  constexpr double kInner = 5.3;
-  constexpr double kBarHalfWidth = 1.2;
-  return render(kSize, [](double x, double y) -> std::uint32_t {
+platform::Image quitBitmap(int size) {
+  assert(size >= 8);
+  // Measures of the 16 px picture, in sixteenths of the side.
+  const double unit = size / 16.0;
+  const double outer = 7.5 * unit;
+  const double inner = 5.3 * unit;
+  const double barHalfWidth = 1.2 * unit;
+  return render(size, [=](double x, double y) -> std::uint32_t {
     const double distance = std::hypot(x, y);
-    if (distance > kOuter) return 0;
+    if (distance > outer) return 0;
     // The bar runs from top left to bottom right, along y = x.
-    if (distance > kInner || std::abs(x - y) / std::sqrt(2.0) <= kBarHalfWidth) return kQuitRed;
+    if (distance > inner || std::abs(x - y) / std::sqrt(2.0) <= barHalfWidth) return kQuitRed;
     return 0;
   });
 }

@@ -16,11 +16,12 @@ inline constexpr std::uint32_t kDialInk = 0xFF202020;
 
 // A size x size round dial, top-left red, top-right green, bottom-right yellow, bottom-left blue,
 // with a dark rim, needle and hub; transparent outside the circle, its edge smoothed over one
-// pixel. Sizes from 16 upwards read well; the program's icon is 32 and the menu's picture 16.
+// pixel. Sizes from 16 upwards read well; the program's icon is 32.
 platform::Image dialIcon(int size);
 
-// 16 x 16: a red circle crossed by a diagonal bar, transparent around it.
-platform::Image quitBitmap();
+// A size x size red circle crossed by a diagonal bar, transparent around it, its edges smoothed
+// over one pixel at any size (16 and up).
+platform::Image quitBitmap(int size);
 
 // source drawn over the opaque backdrop, by source's alpha.
 platform::Image overBackdrop(const platform::Image& source, std::uint32_t backdrop);

@@ -60,6 +60,7 @@ TForm1::~TForm1() = default;
 void TForm1::bindEvents() {
   onCreate = [this](Component& sender) { FormCreate(sender); };
   onClose = [this](Component& sender, CloseAction& action) { FormClose(sender, action); };
+  onScaleChanged = [this](Component&) { redrawTrayPictures(); };
   Optimiser.onClick = [this](Component& sender) { OptimiserClick(sender); };
   Cacher.onClick = [this](Component& sender) { CacherClick(sender); };
   Auto.onClick = [this](Component& sender) { AutoClick(sender); };

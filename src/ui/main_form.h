@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "heap/pass_heap.h"
 #include "platform/memory.h"
@@ -158,6 +159,14 @@ class TForm1 : public toolkit::Form {
   // With no notification area: the window is shown, and the first time also why
   // (ui/tray_icon.cpp).
   void stayInWindow();
+  // Draws the program's icon and the images of ImageList1 for the notification area's size as
+  // the system tells it now; false when they are drawn for it already (ui/tray_icon.cpp).
+  bool drawTrayPictures();
+  // After a change of the window's scale: the pictures drawn for the area's new size, and the
+  // icon given the same picture at it; nothing else of the icon changes (ui/tray_icon.cpp).
+  void redrawTrayPictures();
+  // Copies image index of ImageList1 into TrayGlyph and puts its handle into the icon's record.
+  void showTrayImage(int index);
 
   PassHeap passHeap_;
   // From the add at the end of FormCreate to the delete in FormClose.
@@ -169,6 +178,9 @@ class TForm1 : public toolkit::Form {
   bool trayMissingTold_ = false;
   // The program's own icon, shown in the tray while free memory is above 32 MB.
   toolkit::Icon applicationIcon_;
+  // The sides the tray's pictures are drawn at, and the image of ImageList1 last put in TrayGlyph.
+  std::vector<int> traySizes_;
+  int trayGlyphImage_ = 0;
 };
 
 // The tray icon's callback message; the mouse messages it carries are platform/tray.h's.

@@ -70,11 +70,6 @@ void TForm1::loadLayout() {
   setClientSize(224, 273);
   setFont(kFormFont);
   setIcon(tavorix::dialIcon(32));
-  // The notification area's pictures are drawn at the size it shows them.
-  platform::Windowing& windowing = application().platform().windowing();
-  const std::vector<int> traySizes =
-      tavorix::trayImageSizes(windowing.trayIconSize(), windowing.trayPicksIconSize());
-  applicationIcon_.assign(tavorix::trayDialIcon(traySizes));
   setMenu(MainMenu1);
 
   label(EMail, {46, 256, 140, 13}, "tavorix@corvane.example");
@@ -160,12 +155,12 @@ void TForm1::loadLayout() {
   }
   Disable.setChecked(true);
   Optimise.setDefault(true);
-  Optimise.setBitmap(tavorix::dialIcon(16));
+  Optimise.setPicture(tavorix::dialIcon);
   Regularly.setChecked(true);
   AtAlarmLevel.setChecked(true);
-  Quit.setBitmap(tavorix::quitBitmap());
+  Quit.setPicture(tavorix::quitBitmap);
 
-  tavorix::addTrayImages(ImageList1, traySizes);
+  drawTrayPictures();
 
   Plus1.add(Autorun1);
   Plus1.add(RW);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/utf8.h"
 #include "ui/main_form.h"
@@ -49,11 +50,40 @@ void TForm1::AddTrayIcon() {
 void TForm1::RefreshTrayIcon(std::int32_t figure) {
   if (figure < tavorix::kDisabledTrayImage) {
     // A negative figure cannot come from a memory status; show it as nothing free.
-    ImageList1.getIcon(std::max(figure, 0), *TrayGlyph);
-    TrayIconData.hIcon = TrayGlyph->handle();
+    showTrayImage(std::max(figure, 0));
   }
   copyTip(TrayIconData, application().title());
   if (figure >= tavorix::kDisabledTrayImage) TrayIconData.hIcon = applicationIcon_.handle();
+  application().platform().tray().notify(platform::TrayOp::Modify, TrayIconData);
+}
+
+void TForm1::showTrayImage(int index) {
+  ImageList1.getIcon(index, *TrayGlyph);
+  TrayIconData.hIcon = TrayGlyph->handle();
+  trayGlyphImage_ = index;
+}
+
+bool TForm1::drawTrayPictures() {
+  platform::Windowing& windowing = application().platform().windowing();
+  const std::vector<int> sizes =
+      tavorix::trayImageSizes(windowing.trayIconSize(), windowing.trayPicksIconSize());
+  if (sizes == traySizes_) return false;
+  traySizes_ = sizes;
+  applicationIcon_.assign(tavorix::trayDialIcon(sizes));
+  ImageList1.clear();
+  tavorix::addTrayImages(ImageList1, sizes);
+  return true;
+}
+
+void TForm1::redrawTrayPictures() {
+  // Asked before the program's icon is drawn anew, which gives it another handle.
+  const bool showsApplicationIcon = TrayIconData.hIcon == applicationIcon_.handle();
+  if (!drawTrayPictures() || !trayIconAdded_) return;
+  if (showsApplicationIcon) {
+    TrayIconData.hIcon = applicationIcon_.handle();
+  } else {
+    showTrayImage(trayGlyphImage_);
+  }
   application().platform().tray().notify(platform::TrayOp::Modify, TrayIconData);
 }
 
@@ -127,8 +157,7 @@ void TForm1::DisableClick(Component&) {
     setMonitoringItemsEnabled(*this, false);
     putAway();
     copyTip(TrayIconData, "Tavorix Disabled");
-    ImageList1.getIcon(tavorix::kDisabledTrayImage, *TrayGlyph);
-    TrayIconData.hIcon = TrayGlyph->handle();
+    showTrayImage(tavorix::kDisabledTrayImage);
     application().platform().tray().notify(platform::TrayOp::Modify, TrayIconData);
     MonitoringEnabled = 0;
   } else {

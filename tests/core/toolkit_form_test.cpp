@@ -156,6 +156,19 @@ TEST_F(FormTest, AnErrorOfTheCloseHandlerIsShownAndTheProgramGoesOn) {
   EXPECT_THAT(boxTexts(), ElementsAre("Echec à la définition des données pour 'Optimize'"));
 }
 
+TEST_F(FormTest, AScaleChangeRunsItsHandlerAndShowsItsError) {
+  int runs = 0;
+  form.onScaleChanged = [&](toolkit::Component& sender) {
+    EXPECT_EQ(&sender, &form);
+    ++runs;
+    throw toolkit::OutOfMemoryError();
+  };
+  form.handle();
+  machine.windows.changeScale(32);
+  EXPECT_EQ(runs, 1);
+  EXPECT_THAT(boxTexts(), ElementsAre("Mémoire insuffisante."));
+}
+
 TEST_F(FormTest, TheEndOfTheSessionIsAllowedAndClosesTheForm) {
   onCloseSets(toolkit::CloseAction::Free);
   form.handle();

@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "toolkit/menu.h"
 #include "toolkit_fixture.h"
 
@@ -107,6 +110,34 @@ TEST_F(MenuTest, AHostThatDrawsMenusGetsTheItemsOnceAndFollowsEveryChange) {
   drawn.choose("&AutoLaunch");
   drawn.choose("E&xit");
   EXPECT_THAT(clicked, ElementsAre("Autorun1", "Quit"));
+}
+
+// A picture is drawn for each side a menu may show it at, from 16 px (96 dpi) to 64 (400 %), so
+// that every backend finds the one its menu's scale asks for; an item without one has none.
+TEST_F(MenuTest, APictureIsDrawnAtEverySideAMenuMayShowIt) {
+  const std::vector<int> sides{16, 20, 24, 28, 32, 36, 40, 48, 56, 64};
+  const auto square = [](int side) {
+    return platform::Image{side, side,
+                           std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side,
+                                                      0xFF000000u | static_cast<std::uint32_t>(side))};
+  };
+  std::vector<int> drawnAt;
+  quit.setPicture([&](int side) {
+    drawnAt.push_back(side);
+    return square(side);
+  });
+  EXPECT_EQ(drawnAt, sides);
+  std::vector<platform::Image> wanted;
+  for (int side : sides) wanted.push_back(square(side));
+
+  machine.trayArea.drawsMenus = true;
+  int iconWindow = 0;
+  menu.showOnTrayIcon(&iconWindow, 1);
+  menu.popup(0, 0);
+  for (const fake::FakeMenu* peer : {&machine.trayArea.iconMenu(), &machine.windows.popupMenu()}) {
+    EXPECT_EQ(peer->find("E&xit")->pictures, wanted);
+    EXPECT_TRUE(peer->find("&Maximize")->pictures.empty());
+  }
 }
 
 TEST_F(MenuTest, AHostThatDrawsNoMenusGetsNone) {

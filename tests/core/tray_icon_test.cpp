@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,139 @@ INSTANTIATE_TEST_SUITE_P(Areas, OfferedTraySizes,
                            return "Shown" + std::to_string(info.param.shown) +
                                   (info.param.picks ? "Picked" : "Alone");
                          });
+
+// The window moved to a screen of another scale: the icon is given the picture it showed, drawn
+// at the notification area's new size (and at the offered ones where the area picks), and
+// nothing else of it changes; a change that leaves the size as it was sends nothing.
+struct ScaleChangeCase {
+  const char* name;
+  std::function<void(TForm1&)> before;  // what the tray shows when the scale changes
+  int image;                            // -1: the application icon
+  bool picks;
+  std::vector<int> sizesAfter;
+};
+
+void PrintTo(const ScaleChangeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TrayAfterScaleChange : public TrayIcon,
+                             public ::testing::WithParamInterface<ScaleChangeCase> {
+ protected:
+  std::vector<platform::Image> expected(const std::vector<int>& sizes) const {
+    std::vector<platform::Image> images;
+    for (int size : sizes) {
+      images.push_back(GetParam().image < 0 ? tavorix::dialIcon(size)
+                                            : tavorix::trayImage(GetParam().image, size));
+    }
+    return images;
+  }
+  const std::vector<platform::Image>& offered() const {
+    return static_cast<const fake::FakeIcon*>(shown().hIcon)->sizes;
+  }
+};
+
+TEST_P(TrayAfterScaleChange, TheIconShowsTheSamePictureAtTheNewSizeAndNothingElseChanges) {
+  const ScaleChangeCase& c = GetParam();
+  fake.windows.trayPicksSize = c.picks;
+  TForm1& f = startInTray();
+  application->setTitle("Tavorix = 20 Mo");
+  c.before(f);
+  const platform::TrayIconRecord before = shown();
+  const bool wasVisible = f.visible();
+  const std::uint8_t wasMonitoring = f.MonitoringEnabled;
+
+  fake.trayArea.passedOn.clear();
+  fake.windows.changeScale(32);
+  ASSERT_EQ(fake.trayArea.passedOn.size(), 1u);
+  EXPECT_EQ(fake.trayArea.passedOn[0].op, platform::TrayOp::Modify);
+  EXPECT_EQ(fake.trayArea.passedOn[0].record.uFlags, platform::kTrayFlagIcon) << "the icon alone";
+  EXPECT_EQ(offered(), expected(c.sizesAfter));
+  EXPECT_EQ(picture(), expected({32}).front());
+  EXPECT_EQ(std::string(shown().szTip), std::string(before.szTip));
+  EXPECT_EQ(shown().hWnd, before.hWnd);
+  EXPECT_EQ(shown().uID, before.uID);
+  EXPECT_EQ(shown().uCallbackMessage, before.uCallbackMessage);
+  EXPECT_EQ(f.visible(), wasVisible);
+  EXPECT_EQ(f.MonitoringEnabled, wasMonitoring);
+
+  fake.trayArea.passedOn.clear();
+  fake.windows.changeScale(32);
+  EXPECT_TRUE(fake.trayArea.passedOn.empty()) << "the same size again";
+
+  // Back at the first scale, the next refresh still finds its images at the size shown.
+  fake.windows.changeScale(16);
+  EXPECT_EQ(picture(), expected({16}).front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, TrayAfterScaleChange,
+    ::testing::Values(
+        ScaleChangeCase{"ApplicationIcon", [](TForm1&) {}, -1, false, {32}},
+        ScaleChangeCase{"RedFigure", [](TForm1& f) { f.RefreshTrayIcon(5); }, 5, false, {32}},
+        ScaleChangeCase{"GreenFigure", [](TForm1& f) { f.RefreshTrayIcon(20); }, 20, false, {32}},
+        ScaleChangeCase{"AboveThirtyTwo",
+                        [](TForm1& f) {
+                          f.RefreshTrayIcon(20);
+                          f.RefreshTrayIcon(40);
+                        },
+                        -1, false, {32}},
+        ScaleChangeCase{"MonitoringOff",
+                        [](TForm1& f) {
+                          f.RefreshTrayIcon(20);
+                          f.DisableClick(f.Disable);
+                        },
+                        33, false, {32}},
+        ScaleChangeCase{"MonitoringOffAreaPicks",
+                        [](TForm1& f) { f.DisableClick(f.Disable); }, 33, true,
+                        {32, 16, 22, 24, 48, 64}},
+        ScaleChangeCase{"FigureAreaPicks", [](TForm1& f) { f.RefreshTrayIcon(7); }, 7, true,
+                        {32, 16, 22, 24, 48, 64}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every later picture is drawn at the new size too: the next figure and the switch.
+TEST_F(TrayIcon, AfterAScaleChangeTheFiguresAndTheSwitchUseTheNewSize) {
+  TForm1& f = startInTray();
+  fake.windows.changeScale(24);
+  EXPECT_EQ(picture(), tavorix::dialIcon(24));
+  f.RefreshTrayIcon(12);
+  EXPECT_EQ(picture(), tavorix::trayImage(12, 24));
+  f.DisableClick(f.Disable);
+  EXPECT_EQ(picture(), tavorix::trayImage(33, 24));
+  f.DisableClick(f.Disable);
+  EXPECT_EQ(picture(), tavorix::dialIcon(24));
+}
+
+// The pictures of the pop-up menu's items at every side a menu may show them at, each drawn for
+// its side, in the menu the program pops up and in the one a tray host draws.
+TEST_F(TrayIcon, TheMenuPicturesAreDrawnAtEverySide) {
+  fake.trayArea.drawsMenus = true;
+  start();
+  press(platform::kTrayRightButtonDown);
+  const std::vector<int> sides{16, 20, 24, 28, 32, 36, 40, 48, 56, 64};
+  const struct {
+    const char* caption;
+    std::function<platform::Image(int)> draw;  // null: no picture
+  } items[] = {
+      {"&Maximize", nullptr},
+      {"&Enabled", nullptr},
+      {"&Restart Windows", nullptr},
+      {"&Optimize", [](int side) { return tavorix::dialIcon(side); }},
+      {"Optimize regularly", nullptr},
+      {"Optimize at alarm level", nullptr},
+      {"E&xit", [](int side) { return tavorix::quitBitmap(side); }},
+  };
+  for (const auto& item : items) {
+    std::vector<platform::Image> wanted;
+    if (item.draw) {
+      for (int side : sides) wanted.push_back(item.draw(side));
+    }
+    for (const fake::FakeMenu* menu : {&fake.windows.popupMenu(), &fake.trayArea.iconMenu()}) {
+      ASSERT_NE(menu->find(item.caption), nullptr) << item.caption;
+      EXPECT_EQ(menu->find(item.caption)->pictures, wanted) << item.caption;
+    }
+  }
+}
 
 TEST_F(TrayIcon, SwitchingOnRestoresTheTimersButNotTheWindow) {
   TForm1& f = startInTray();
@@ -434,7 +568,7 @@ TEST_F(TrayIcon, AHostThatDrawsMenusHasThePopupItemsWhenTheIconAppears) {
     EXPECT_EQ(a.caption, b.caption);
     EXPECT_EQ(a.checked, b.checked) << a.caption;
     EXPECT_EQ(a.enabled, b.enabled) << a.caption;
-    EXPECT_EQ(a.bitmap, b.bitmap) << a.caption;
+    EXPECT_EQ(a.pictures, b.pictures) << a.caption;
   }
   EXPECT_TRUE(drawn.find("&Enabled")->checked);
 }

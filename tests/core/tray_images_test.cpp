@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Dial, ::testing::Values(DialSize{32, 8, 23}, Dia
                          [](const auto& info) { return "Size" + std::to_string(info.param.size); });
 
 TEST(QuitBitmap, IsARedCircleBarredFromTopLeftToBottomRight) {
-  const Image quit = tavorix::quitBitmap();
+  const Image quit = tavorix::quitBitmap(16);
   ASSERT_EQ(quit.width, 16);
   ASSERT_EQ(quit.height, 16);
   const auto isRed = [&](int x, int y) {
@@ -240,6 +240,50 @@ TEST(QuitBitmap, IsARedCircleBarredFromTopLeftToBottomRight) {
   for (const auto& [x, y] : {std::pair{5, 10}, {10, 5}, {0, 0}, {15, 15}, {0, 15}, {15, 0}})
     EXPECT_EQ(alphaOf(quit.at(x, y)), 0u) << x << "," << y;
 }
+
+// At any side the picture is drawn for it: its ring and bar are the 16 px ones' measures scaled,
+// and every edge is smoothed over one pixel only, which a smaller picture stepped up cannot be.
+class QuitBitmapAtSize : public ::testing::TestWithParam<int> {};
+
+TEST_P(QuitBitmapAtSize, ItsEdgesAreSmoothedOverOnePixelOfItsSide) {
+  const int size = GetParam();
+  const Image quit = tavorix::quitBitmap(size);
+  ASSERT_EQ(quit.width, size);
+  ASSERT_EQ(quit.height, size);
+  const double unit = size / 16.0;
+  const double outer = 7.5 * unit;
+  const double inner = 5.3 * unit;
+  const double barHalfWidth = 1.2 * unit;
+  const double centre = size / 2.0;
+  int opaque = 0;
+  int clear = 0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double px = x + 0.5 - centre;
+      const double py = y + 0.5 - centre;
+      const double distance = std::hypot(px, py);
+      const double offBar = std::abs(px - py) / std::sqrt(2.0);
+      // A pixel's centre further than 0.75 from every edge is wholly inside or outside a shape.
+      const bool inRing = distance <= outer - 0.75 && distance >= inner + 0.75;
+      const bool onBar = distance <= outer - 0.75 && offBar <= barHalfWidth - 0.75;
+      const bool outside = distance >= outer + 0.75 ||
+                           (distance <= inner - 0.75 && offBar >= barHalfWidth + 0.75);
+      const std::uint32_t pixel = quit.at(x, y);
+      if (inRing || onBar) {
+        EXPECT_EQ(pixel, 0xFFE01B1Bu) << x << "," << y;
+        ++opaque;
+      } else if (outside) {
+        EXPECT_EQ(pixel, 0u) << x << "," << y;
+        ++clear;
+      }
+    }
+  }
+  EXPECT_GE(opaque, 2 * size);
+  EXPECT_GE(clear, size * size / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, QuitBitmapAtSize, ::testing::Values(16, 20, 24, 32, 48, 64),
+                         [](const auto& info) { return "Side" + std::to_string(info.param); });
 
 TEST(OverBackdrop, MixesBySourceAlpha) {
   const struct {

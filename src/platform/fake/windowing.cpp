@@ -55,6 +55,12 @@ FakeForm& FakeWindowing::form() {
   return *form_;
 }
 
+void FakeWindowing::changeScale(int trayPixels) {
+  FakeForm& scaled = form();
+  trayIconPixels = trayPixels;
+  scaled.listener->nativeScaleChanged();
+}
+
 FakeMenu& FakeWindowing::menuBar() {
   if (menuBar_ == nullptr) throw std::logic_error("fake windowing: no menu bar");
   return *menuBar_;

@@ -173,6 +173,9 @@ class FakeWindowing : public platform::Windowing {
   // The notification area's picture size; a test chooses it.
   int trayIconPixels = 16;
   bool trayPicksSize = false;
+  // The form moved to a screen whose notification area shows pictures of this side: the form is
+  // told that its scale changed, as a backend tells it once the window is laid out again.
+  void changeScale(int trayPixels);
   std::vector<MessageBoxRecord> messageBoxes;
   // Runs while a message box is open (a real one runs a message loop meanwhile).
   std::function<void(const MessageBoxRecord&)> whileMessageBoxOpen;

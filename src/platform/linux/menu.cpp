@@ -1,5 +1,5 @@
 // Menu bar, pop-up menu and the menu a tray host draws: captions with mnemonics, check marks,
-// greying, the default item in bold, 16 x 16 pictures. The chosen item is reported once the menu
+// greying, the default item in bold, pictures at every side drawn. The chosen item is reported once the menu
 // has closed, or the host's call has had its reply.
 #include "platform/linux/menu.h"
 
@@ -34,7 +34,8 @@ void showItem(QAction& action, const platform::MenuItemSpec& item, Unmarked unma
   QFont font = action.font();
   font.setBold(item.isDefault);
   action.setFont(font);
-  action.setIcon(toQIcon(item.bitmap));
+  // Qt takes the picture for the style's small-icon size times the screen's pixel ratio.
+  action.setIcon(toQIcon(item.pictures));
 }
 
 class QtMenuPeer : public platform::MenuPeer {

@@ -134,6 +134,7 @@ void Win32Form::dpiChanged(int dpi, const RECT& suggested) {
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   rescaleControls(window());
   fitClientArea();
+  listener_.nativeScaleChanged();
 }
 
 void Win32Form::fitClientArea() {
@@ -189,7 +190,7 @@ void Win32Form::focusControl() {
 LRESULT Win32Form::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT routed = 0;
   if (routeToChild(message, wParam, lParam, routed)) return routed;
-  if (menuPicture(message, lParam)) return TRUE;
+  if (menuPicture(message, lParam, scale_.dpi())) return TRUE;
   if (message == windowing_.taskbarCreatedMessage() && message != 0) {
     trayAreaRecreated();
     shielded([this] { listener_.nativeTrayRecreated(); });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/form.h"
 #include "platform/win32/icon.h"
 #include "platform/win32/shield.h"
@@ -14,13 +15,27 @@ namespace win32 {
 
 namespace {
 
-constexpr int kPictureSize = 16;
+// The picture column's side at a dpi: the small-icon size, since the pictures are icons and the
+// column takes 16 px at 96 dpi as a small icon does.
+int pictureSide(int dpi) {
+  return std::max(16, metricForDpi(SM_CXSMICON, dpi));
+}
+
+// The icon drawn for the side, or else the largest below it (drawn at its own size, centred, not
+// stretched), or else the smallest.
+const std::pair<int, UniqueIcon>* pictureFor(const MenuPicture& picture, int side) {
+  const std::pair<int, UniqueIcon>* chosen = nullptr;
+  for (const auto& drawn : picture.sides) {
+    if (chosen == nullptr || drawn.first <= side) chosen = &drawn;
+  }
+  return chosen;
+}
 
 // Wine sizes a menu as if only the items with a picture had the picture column, then starts every
 // text after it: in a menu with pictures, every item takes part in the column.
 bool anyPicture(const std::vector<platform::MenuItemSpec>& items) {
   return std::any_of(items.begin(), items.end(), [](const platform::MenuItemSpec& item) {
-    return !item.bitmap.pixels.empty();
+    return !item.pictures.empty();
   });
 }
 
@@ -69,9 +84,15 @@ void Win32Menu::append(HMENU into, const platform::MenuItemSpec& item, bool pict
   if (pictured) {
     info.fMask |= MIIM_BITMAP | MIIM_DATA;
     info.hbmpItem = HBMMENU_CALLBACK;
-    if (UniqueIcon picture = makeIcon(item.bitmap)) {
-      info.dwItemData = reinterpret_cast<ULONG_PTR>(picture.get());
-      pictures_[item.id] = std::move(picture);
+    MenuPicture picture;
+    for (const platform::Image& side : item.pictures) {
+      if (UniqueIcon icon = makeIcon(side)) picture.sides.emplace_back(side.width, std::move(icon));
+    }
+    std::sort(picture.sides.begin(), picture.sides.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!picture.sides.empty()) {
+      MenuPicture& kept = pictures_[item.id] = std::move(picture);
+      info.dwItemData = reinterpret_cast<ULONG_PTR>(&kept);
     }
   }
   HMENU submenu = nullptr;
@@ -87,24 +108,27 @@ void Win32Menu::append(HMENU into, const platform::MenuItemSpec& item, bool pict
   if (item.isDefault) SetMenuDefaultItem(into, static_cast<UINT>(item.id), FALSE);
 }
 
-bool menuPicture(UINT message, LPARAM lParam) {
+bool menuPicture(UINT message, LPARAM lParam, int dpi) {
+  const int side = pictureSide(dpi);
   if (message == WM_MEASUREITEM) {
     auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
     // Only the picture column of our menus is drawn by the owner, empty where an item has none.
     if (item->CtlType != ODT_MENU) return false;
-    item->itemWidth = kPictureSize;
-    item->itemHeight = kPictureSize;
+    item->itemWidth = static_cast<UINT>(side);
+    item->itemHeight = static_cast<UINT>(side);
     return true;
   }
   if (message == WM_DRAWITEM) {
     auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     if (item->CtlType != ODT_MENU) return false;
     if (item->itemData == 0) return true;
+    const auto* drawn = pictureFor(*reinterpret_cast<const MenuPicture*>(item->itemData), side);
+    if (drawn == nullptr) return true;
     const RECT& area = item->rcItem;
-    const int left = area.left + (area.right - area.left - kPictureSize) / 2;
-    const int top = area.top + (area.bottom - area.top - kPictureSize) / 2;
-    DrawIconEx(item->hDC, left, top, reinterpret_cast<HICON>(item->itemData), kPictureSize,
-               kPictureSize, 0, nullptr, DI_NORMAL);
+    const int left = area.left + (area.right - area.left - drawn->first) / 2;
+    const int top = area.top + (area.bottom - area.top - drawn->first) / 2;
+    DrawIconEx(item->hDC, left, top, drawn->second.get(), drawn->first, drawn->first, 0, nullptr,
+               DI_NORMAL);
     return true;
   }
   return false;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/handles.h"
@@ -14,9 +15,14 @@ namespace win32 {
 class Win32Form;
 class Win32Windowing;
 
-// The owner window's part in showing the items' pictures (WM_MEASUREITEM, WM_DRAWITEM); false
-// for a message about anything else.
-bool menuPicture(UINT message, LPARAM lParam);
+// An item's picture as icons, one for each side it was drawn at, the sides rising.
+struct MenuPicture {
+  std::vector<std::pair<int, UniqueIcon>> sides;
+};
+
+// The owner window's part in showing the items' pictures (WM_MEASUREITEM, WM_DRAWITEM) at the
+// owner's dpi; false for a message about anything else.
+bool menuPicture(UINT message, LPARAM lParam, int dpi);
 
 class Win32Menu : public platform::MenuPeer {
  public:
@@ -42,7 +48,8 @@ class Win32Menu : public platform::MenuPeer {
   platform::MenuListener& listener_;
   UniqueMenu menu_;
   std::map<int, HMENU> parents_;        // the (sub)menu that holds each item
-  std::map<int, UniqueIcon> pictures_;  // each drawn by menuPicture, found by its item data
+  // Each item's picture at its sides, drawn by menuPicture, found by the item's data.
+  std::map<int, MenuPicture> pictures_;
 };
 
 }  // namespace win32

@@ -5,9 +5,11 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/event_loop.h"
@@ -602,7 +604,7 @@ TEST_F(Win32PeersTest, MenuItemsShowTheirMarksGreyingAndDefault) {
   RecordingMenu menuListener;
   platform::MenuItemSpec optimise = item(5, "&Optimize");
   optimise.isDefault = true;
-  optimise.bitmap = platform::Image{16, 16, std::vector<std::uint32_t>(256, 0xFF00FF00)};
+  optimise.pictures = {platform::Image{16, 16, std::vector<std::uint32_t>(256, 0xFF00FF00)}};
   auto bar =
       windowing.createMenuBar(*form, {item(1, "&Maximize"), item(2, "-"), optimise}, menuListener);
   HMENU menu = GetMenu(window);
@@ -630,8 +632,8 @@ TEST_F(Win32PeersTest, MenuItemsShowTheirMarksGreyingAndDefault) {
 TEST_F(Win32PeersTest, AMenuPictureIsDrawnWithItsTransparentCorners) {
   RecordingMenu menuListener;
   platform::MenuItemSpec optimise = item(5, "&Optimize");
-  optimise.bitmap = platform::Image{16, 16, std::vector<std::uint32_t>(256, 0xFF00FF00)};
-  optimise.bitmap.pixels[0] = 0;  // a transparent corner
+  optimise.pictures = {platform::Image{16, 16, std::vector<std::uint32_t>(256, 0xFF00FF00)}};
+  optimise.pictures[0].pixels[0] = 0;  // a transparent corner
   auto popup =
       windowing.createPopupMenu({item(1, "Optimize at alarm level"), optimise}, menuListener);
   HMENU menu = static_cast<win32::Win32Menu&>(*popup).menu();
@@ -675,6 +677,89 @@ TEST_F(Win32PeersTest, AMenuPictureIsDrawnWithItsTransparentCorners) {
   SelectObject(dc, before);
   DeleteDC(dc);
 }
+
+// The picture column takes the small-icon size of the owner's dpi, and the picture drawn there
+// is the one drawn for that side, at its own size: where none was drawn for the side, the largest
+// below it, centred.
+struct PictureAtDpiCase {
+  int dpi;
+  int column;  // the column's side
+  int drawn;   // the side of the picture shown in it
+};
+
+class MenuPictureAtDpi : public Win32PeersTest,
+                         public ::testing::WithParamInterface<PictureAtDpiCase> {};
+
+TEST_P(MenuPictureAtDpi, TheColumnTakesTheSmallIconSizeAndThePictureDrawnForIt) {
+  const auto [dpi, column, drawnSide] = GetParam();
+  RecordingMenu menuListener;
+  // Each side in a colour of its own, so that the pixels tell which was drawn.
+  const std::vector<std::pair<int, COLORREF>> sides{
+      {16, RGB(0, 255, 0)}, {24, RGB(0, 0, 255)}, {32, RGB(255, 255, 0)}};
+  platform::MenuItemSpec optimise = item(5, "&Optimize");
+  for (const auto& [side, colour] : sides) {
+    const std::uint32_t argb = 0xFF000000u | GetRValue(colour) << 16 | GetGValue(colour) << 8 |
+                               GetBValue(colour);
+    optimise.pictures.push_back(platform::Image{
+        side, side, std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side, argb)});
+  }
+  auto popup = windowing.createPopupMenu({optimise}, menuListener);
+  HMENU menu = static_cast<win32::Win32Menu&>(*popup).menu();
+  MENUITEMINFOW info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_DATA;
+  ASSERT_TRUE(GetMenuItemInfoW(menu, 5, FALSE, &info));
+
+  MEASUREITEMSTRUCT measure = {};
+  measure.CtlType = ODT_MENU;
+  measure.itemID = 5;
+  measure.itemData = info.dwItemData;
+  ASSERT_TRUE(win32::menuPicture(WM_MEASUREITEM, reinterpret_cast<LPARAM>(&measure), dpi));
+  EXPECT_EQ(measure.itemWidth, static_cast<UINT>(column));
+  EXPECT_EQ(measure.itemHeight, static_cast<UINT>(column));
+
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  win32::UniqueBitmap canvas(CreateCompatibleBitmap(screen, column, column));
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ before = SelectObject(dc, canvas.get());
+  RECT area = {0, 0, column, column};
+  win32::UniqueBrush red(CreateSolidBrush(RGB(255, 0, 0)));
+  FillRect(dc, &area, red.get());
+  DRAWITEMSTRUCT draw = {};
+  draw.CtlType = ODT_MENU;
+  draw.itemID = 5;
+  draw.hDC = dc;
+  draw.rcItem = area;
+  draw.itemData = info.dwItemData;
+  ASSERT_TRUE(win32::menuPicture(WM_DRAWITEM, reinterpret_cast<LPARAM>(&draw), dpi));
+  COLORREF wanted = 0;
+  for (const auto& [side, colour] : sides) {
+    if (side == drawnSide) wanted = colour;
+  }
+  const int margin = (column - drawnSide) / 2;
+  int painted = 0;
+  for (int y = 0; y < column; ++y) {
+    for (int x = 0; x < column; ++x) {
+      const bool inPicture =
+          x >= margin && x < margin + drawnSide && y >= margin && y < margin + drawnSide;
+      const COLORREF pixel = GetPixel(dc, x, y);
+      EXPECT_EQ(pixel, inPicture ? wanted : RGB(255, 0, 0)) << x << "," << y;
+      if (pixel == wanted) ++painted;
+    }
+  }
+  EXPECT_EQ(painted, drawnSide * drawnSide);
+  SelectObject(dc, before);
+  DeleteDC(dc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, MenuPictureAtDpi,
+                         ::testing::Values(PictureAtDpiCase{96, 16, 16},
+                                           PictureAtDpiCase{144, 24, 24},
+                                           PictureAtDpiCase{192, 32, 32},
+                                           PictureAtDpiCase{120, 20, 16},
+                                           PictureAtDpiCase{240, 40, 32}),
+                         [](const auto& info) { return "Dpi" + std::to_string(info.param.dpi); });
 
 TEST_F(Win32PeersTest, ATimerTicksOnTheLoopUntilStopped) {
   int ticks = 0;
