@@ -117,9 +117,10 @@ TEST_F(MenuTest, AHostThatDrawsMenusGetsTheItemsOnceAndFollowsEveryChange) {
 TEST_F(MenuTest, APictureIsDrawnAtEverySideAMenuMayShowIt) {
   const std::vector<int> sides{16, 20, 24, 28, 32, 36, 40, 48, 56, 64};
   const auto square = [](int side) {
-    return platform::Image{side, side,
-                           std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side,
-                                                      0xFF000000u | static_cast<std::uint32_t>(side))};
+    return platform::Image{
+        side, side,
+        std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side,
+                                   0xFF000000u | static_cast<std::uint32_t>(side))};
   };
   std::vector<int> drawnAt;
   quit.setPicture([&](int side) {

@@ -292,17 +292,26 @@ INSTANTIATE_TEST_SUITE_P(
                           f.RefreshTrayIcon(20);
                           f.RefreshTrayIcon(40);
                         },
-                        -1, false, {32}},
+                        -1,
+                        false,
+                        {32}},
         ScaleChangeCase{"MonitoringOff",
                         [](TForm1& f) {
                           f.RefreshTrayIcon(20);
                           f.DisableClick(f.Disable);
                         },
-                        33, false, {32}},
+                        33,
+                        false,
+                        {32}},
         ScaleChangeCase{"MonitoringOffAreaPicks",
-                        [](TForm1& f) { f.DisableClick(f.Disable); }, 33, true,
+                        [](TForm1& f) { f.DisableClick(f.Disable); },
+                        33,
+                        true,
                         {32, 16, 22, 24, 48, 64}},
-        ScaleChangeCase{"FigureAreaPicks", [](TForm1& f) { f.RefreshTrayIcon(7); }, 7, true,
+        ScaleChangeCase{"FigureAreaPicks",
+                        [](TForm1& f) { f.RefreshTrayIcon(7); },
+                        7,
+                        true,
                         {32, 16, 22, 24, 48, 64}}),
     [](const auto& info) { return std::string(info.param.name); });
 

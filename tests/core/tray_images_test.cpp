@@ -266,8 +266,8 @@ TEST_P(QuitBitmapAtSize, ItsEdgesAreSmoothedOverOnePixelOfItsSide) {
       // A pixel's centre further than 0.75 from every edge is wholly inside or outside a shape.
       const bool inRing = distance <= outer - 0.75 && distance >= inner + 0.75;
       const bool onBar = distance <= outer - 0.75 && offBar <= barHalfWidth - 0.75;
-      const bool outside = distance >= outer + 0.75 ||
-                           (distance <= inner - 0.75 && offBar >= barHalfWidth + 0.75);
+      const bool outside =
+          distance >= outer + 0.75 || (distance <= inner - 0.75 && offBar >= barHalfWidth + 0.75);
       const std::uint32_t pixel = quit.at(x, y);
       if (inRing || onBar) {
         EXPECT_EQ(pixel, 0xFFE01B1Bu) << x << "," << y;

@@ -1,6 +1,6 @@
 // Menu bar, pop-up menu and the menu a tray host draws: captions with mnemonics, check marks,
-// greying, the default item in bold, pictures at every side drawn. The chosen item is reported once the menu
-// has closed, or the host's call has had its reply.
+// greying, the default item in bold, pictures at every side drawn. The chosen item is reported once
+// the menu has closed, or the host's call has had its reply.
 #include "platform/linux/menu.h"
 
 #include <QAction>

@@ -34,9 +34,8 @@ const std::pair<int, UniqueIcon>* pictureFor(const MenuPicture& picture, int sid
 // Wine sizes a menu as if only the items with a picture had the picture column, then starts every
 // text after it: in a menu with pictures, every item takes part in the column.
 bool anyPicture(const std::vector<platform::MenuItemSpec>& items) {
-  return std::any_of(items.begin(), items.end(), [](const platform::MenuItemSpec& item) {
-    return !item.pictures.empty();
-  });
+  return std::any_of(items.begin(), items.end(),
+                     [](const platform::MenuItemSpec& item) { return !item.pictures.empty(); });
 }
 
 UINT stateOf(const platform::MenuItemSpec& item) {

@@ -47,7 +47,7 @@ class Win32Menu : public platform::MenuPeer {
   Win32Form* form_;
   platform::MenuListener& listener_;
   UniqueMenu menu_;
-  std::map<int, HMENU> parents_;        // the (sub)menu that holds each item
+  std::map<int, HMENU> parents_;  // the (sub)menu that holds each item
   // Each item's picture at its sides, drawn by menuPicture, found by the item's data.
   std::map<int, MenuPicture> pictures_;
 };

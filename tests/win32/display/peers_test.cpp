@@ -698,8 +698,8 @@ TEST_P(MenuPictureAtDpi, TheColumnTakesTheSmallIconSizeAndThePictureDrawnForIt) 
       {16, RGB(0, 255, 0)}, {24, RGB(0, 0, 255)}, {32, RGB(255, 255, 0)}};
   platform::MenuItemSpec optimise = item(5, "&Optimize");
   for (const auto& [side, colour] : sides) {
-    const std::uint32_t argb = 0xFF000000u | GetRValue(colour) << 16 | GetGValue(colour) << 8 |
-                               GetBValue(colour);
+    const std::uint32_t argb =
+        0xFF000000u | GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
     optimise.pictures.push_back(platform::Image{
         side, side, std::vector<std::uint32_t>(static_cast<std::size_t>(side) * side, argb)});
   }

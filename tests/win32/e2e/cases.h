@@ -56,6 +56,10 @@ int dpiLayout192(const std::wstring& programPath, const std::wstring& file);
 int linkLabelAt192(const std::wstring& programPath, const std::wstring& unixOpened);
 int screenshotAt192(const std::wstring& programPath, const std::wstring& picture);
 
+// scaled_pictures_cases.cpp
+int menuPicturesAtDpi(const std::wstring& programPath, const std::wstring& picture);
+int trayAfterDpiChange(const std::wstring& programPath, const std::wstring& file);
+
 // screenshot_case.cpp
 int screenshot(const std::wstring& programPath, const std::wstring& picture);
 

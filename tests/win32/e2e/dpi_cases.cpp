@@ -167,23 +167,6 @@ void checkScaled(const Layout& at96, const Layout& scaledLayout, DWORD dpi) {
   check(offSize == 0, "every control's place and size, and the text's height, scale with the dpi");
 }
 
-// WM_DPICHANGED as the system sends it, the suggested rectangle in the program's own memory.
-void sendDpiChanged(const Program& program, HWND window, int dpi, const RECT& suggested) {
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, program.id());
-  check(process != nullptr, "the program's memory can be written");
-  if (process == nullptr) return;
-  void* remote =
-      VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  if (remote != nullptr &&
-      WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote));
-  } else {
-    check(false, "the suggested rectangle is written to the program");
-  }
-  if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  CloseHandle(process);
-}
-
 // The program at 96 dpi, then at the dpi, and told of a screen of 96 dpi.
 int dpiLayout(const std::wstring& programPath, DWORD dpi) {
   Layout at96;

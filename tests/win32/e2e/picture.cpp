@@ -1,5 +1,8 @@
 #include "picture.h"
 
+#include <algorithm>
+#include <map>
+
 #include "check.h"
 
 namespace e2e {
@@ -49,6 +52,51 @@ std::vector<COLORREF> screenPixels(RECT area) {
   DeleteDC(copy);
   ReleaseDC(nullptr, screen);
   return pixels;
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+ShownArea shownArea(RECT box) {
+  return {box, screenPixels(box)};
+}
+
+RECT ShownArea::inked() const {
+  std::map<COLORREF, int> counts;
+  for (const COLORREF pixel : pixels) ++counts[pixel];
+  RECT ink = {width(), height(), -1, -1};
+  if (counts.empty()) return ink;
+  const COLORREF background = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
+                                return a.second < b.second;
+                              })->first;
+  for (int y = 0; y < height(); ++y) {
+    for (int x = 0; x < width(); ++x) {
+      if (at(x, y) == background) continue;
+      ink.left = std::min<LONG>(ink.left, x);
+      ink.top = std::min<LONG>(ink.top, y);
+      ink.right = std::max<LONG>(ink.right, x + 1);
+      ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+    }
+  }
+  return ink;
+}
+
+bool stretchedTwice(const ShownArea& shown, RECT box) {
+  for (int dy = 0; dy < 2; ++dy) {
+    for (int dx = 0; dx < 2; ++dx) {
+      bool uniform = true;
+      for (int y = box.top + dy; uniform && y + 1 < box.bottom; y += 2) {
+        for (int x = box.left + dx; uniform && x + 1 < box.right; x += 2) {
+          const COLORREF c = shown.at(x, y);
+          uniform =
+              shown.at(x + 1, y) == c && shown.at(x, y + 1) == c && shown.at(x + 1, y + 1) == c;
+        }
+      }
+      if (uniform) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace e2e

@@ -80,4 +80,20 @@ void checkCloseEnds(const Program& program, HWND window, const char* what) {
   checkEndsWithZero(program, what);
 }
 
+void sendDpiChanged(const Program& program, HWND window, int dpi, const RECT& suggested) {
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, program.id());
+  check(process != nullptr, "the program's memory can be written");
+  if (process == nullptr) return;
+  void* remote =
+      VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (remote != nullptr &&
+      WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote));
+  } else {
+    check(false, "the suggested rectangle is written to the program");
+  }
+  if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+}
+
 }  // namespace e2e

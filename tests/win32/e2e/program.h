@@ -37,5 +37,8 @@ HWND startedWindow(const Program& program);
 void checkEndsWithZero(const Program& program, const char* what);
 // WM_CLOSE posted to the main window, then the program's end checked.
 void checkCloseEnds(const Program& program, HWND window, const char* what);
+// WM_DPICHANGED as the system sends it to the window, the suggested rectangle written into the
+// program's own memory.
+void sendDpiChanged(const Program& program, HWND window, int dpi, const RECT& suggested);
 
 }  // namespace e2e

@@ -18,6 +18,15 @@ HWND wineTray() {
   return FindWindowW(nullptr, L"Wine System Tray");
 }
 
+ShownArea trayShown() {
+  HWND tray = wineTray();
+  if (tray == nullptr) return {};
+  RECT box = {};
+  GetClientRect(tray, &box);
+  MapWindowPoints(tray, nullptr, reinterpret_cast<POINT*>(&box), 2);
+  return shownArea(box);
+}
+
 bool trayHoldsAnIcon() {
   HWND tray = wineTray();
   return tray != nullptr && IsWindowVisible(tray);

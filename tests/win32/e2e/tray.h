@@ -6,12 +6,15 @@
 
 #include <string>
 
+#include "picture.h"
 #include "program.h"
 
 namespace e2e {
 
 // Wine's notification area: a top-level window that shows while it holds an icon.
 HWND wineTray();
+// Its client area as the screen shows it; empty while there is none.
+ShownArea trayShown();
 bool trayHoldsAnIcon();
 // Whether the tray holds no icon within the step's limit.
 bool trayLetsGo();
