@@ -27,6 +27,8 @@
 #   start_in_tray     the program started, its window found and its icon docked in trayer ($icon)
 #   start_session_services    a session bus of the check's own with the session stand-in on it
 #   map_state, is_mapped, is_unmapped, tray_icon, click_icon    windows and trayer's icon
+#   popup_window, visible_popup    the program's pop-up menu shown at the pointer, and whether
+#                     there is one; open_popup opens it by a right click on trayer's icon
 # stop_grace: seconds a process may take to end on TERM before it is killed (empty: no limit).
 
 stop_grace=
@@ -233,6 +235,41 @@ tray_icon() {
   local host
   host=$(xdotool search --classname '^panel$' | head -n1)
   [[ -n $host ]] && xwininfo -id "$host" -tree | awk '/"tavorix"/ {print $1; exit}' | grep .
+}
+
+# The menu: a shown window that no window manager frames, with its corner at the mouse (a tip
+# would sit below it), or a pixel from it where a scaled screen rounds the place; popup_window
+# prints its id.
+popup_window() {
+  local id info
+  eval "$(xdotool getmouselocation --shell)"
+  for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+    info=$(xwininfo -id "$id")
+    grep -q 'Override Redirect State: yes' <<<"$info" || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    awk -v x="$X" -v y="$Y" '
+      /Absolute upper-left X:/ { dx = $4 - x }
+      /Absolute upper-left Y:/ { dy = $4 - y }
+      END { exit !(dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) }' <<<"$info" || continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+visible_popup() { popup_window >/dev/null; }
+
+# The tray's pop-up menu opened by a right click on the icon. A click that opens nothing within
+# 3 s (a busy machine, an icon just docked) is made again, as a user would.
+open_popup() {
+  local tries n
+  for ((tries = 0; tries < 4; tries++)); do
+    click_icon "$icon" 3
+    for ((n = 0; n < 30; n++)); do
+      visible_popup && return 0
+      sleep 0.1
+    done
+  done
+  fail "no menu opened by a right click"
 }
 
 # A click in the middle of a window, with the button given (1 by default).

@@ -36,36 +36,13 @@ stop_logind() {
 }
 logind_calls() { cat "$work/logind" 2>/dev/null || true; }
 
-# The menu: a shown window that no window manager frames, with its corner at the mouse (a tip
-# would sit below it).
-visible_popup() {
-  local id info
-  eval "$(xdotool getmouselocation --shell)"
-  for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
-    info=$(xwininfo -id "$id")
-    grep -q 'Override Redirect State: yes' <<<"$info" || continue
-    grep -q 'Map State: IsViewable' <<<"$info" || continue
-    grep -q "Absolute upper-left X:  $X\$" <<<"$info" || continue
-    grep -q "Absolute upper-left Y:  $Y\$" <<<"$info" && return 0
-  done
-  return 1
-}
-
-# An item of the tray's pop-up menu, chosen with its mnemonic key as a user does. A right click
-# that opens nothing within 3 s (a busy machine, an icon just docked) is made again, as a user would.
+# An item of the tray's pop-up menu, chosen with its mnemonic key as a user does.
 choose_from_menu() {
-  local key=$1 tries n
-  for ((tries = 0; tries < 4; tries++)); do
-    click_icon "$icon" 3
-    for ((n = 0; n < 30; n++)); do
-      visible_popup && break 2
-      sleep 0.1
-    done
-  done
-  visible_popup || fail "no menu opened by a right click"
+  local key=$1
+  open_popup
   xdotool key "$key"
   wait_for "the menu to close" \
-    bash -c "$(declare -f visible_popup); program_pid=$program_pid; ! visible_popup"
+    bash -c "$(declare -f popup_window visible_popup); program_pid=$program_pid; ! visible_popup"
 }
 
 # The program's message boxes: dialogs captioned with the application title ("Tavorix = 180 Mo").
@@ -264,7 +241,7 @@ check_tray() {
   wait_for "the menu opened by a right click" visible_popup
   xdotool key Escape
   wait_for "the menu to close" \
-  bash -c "$(declare -f visible_popup); program_pid=$program_pid; ! visible_popup"
+  bash -c "$(declare -f popup_window visible_popup); program_pid=$program_pid; ! visible_popup"
   kill -0 "$program_pid" || fail "the program ended"
 }
 

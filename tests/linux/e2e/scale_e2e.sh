@@ -95,6 +95,82 @@ picture_screenshot_scaled() {
     "$((left + width + right))x$((top + height + bottom))+$((x - left))+$((y - top))" "$output"
 }
 
+# The quit picture of the shown pop-up menu held against the program's own drawing at the side,
+# laid over the menu's colour beside it: what differs by more than blending rounds, as a verdict
+# on stdout, false then. The picture on the screen is the lowest run of rows holding its red (the
+# last item's, below the dial of "&Optimize"), and the drawing is placed by its own red.
+quit_picture_matches() {
+  local side=$1 id
+  id=$(popup_window) || {
+    echo "no menu is shown"
+    return 1
+  }
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  "$(dirname "$close_window")/quit_picture" "$side" >"$work/quit-drawn"
+  pixels_of "$X" "$Y" "$WIDTH" "$HEIGHT" >"$work/menu-pixels"
+  awk -v side="$side" -F'[(),: ]+' '
+    function red(r, g, b) { return r >= 192 && g < 80 && b < 80 }
+    FILENAME ~ /quit-drawn$/ { split($0, v, " "); dr[n] = v[1]; dg[n] = v[2]; db[n] = v[3]; da[n] = v[4]; n++; next }
+    { sr[$1, $2] = $3; sg[$1, $2] = $4; sb[$1, $2] = $5; if ($1 + 1 > w) w = $1 + 1; if ($2 + 1 > h) h = $2 + 1 }
+    END {
+      if (n != side * side) { print "the drawing has " n " pixels"; exit 1 }
+      top = -1
+      for (y = h - 1; y >= 0; y--) {
+        found = 0
+        for (x = 0; x < w; x++) {
+          if (!red(sr[x, y], sg[x, y], sb[x, y])) continue
+          found = 1
+          if (left == "" || x < left) left = x
+        }
+        if (found) { top = y; if (bottom == "") bottom = y } else if (top >= 0) break
+      }
+      if (top < 0) { print "the menu shows no red picture"; exit 1 }
+      # Beside the circle at its widest, left of its smoothed edge: the menu itself.
+      bx = left - 3; by = int((top + bottom) / 2)
+      br = sr[bx, by]; bg = sg[bx, by]; bb = sb[bx, by]
+      dl = side; dt = side
+      for (p = 0; p < n; p++) {
+        cr[p] = int((dr[p] * da[p] + br * (255 - da[p])) / 255 + 0.5)
+        cg[p] = int((dg[p] * da[p] + bg * (255 - da[p])) / 255 + 0.5)
+        cb[p] = int((db[p] * da[p] + bb * (255 - da[p])) / 255 + 0.5)
+        if (!red(cr[p], cg[p], cb[p])) continue
+        if (p % side < dl) dl = p % side
+        if (int(p / side) < dt) dt = int(p / side)
+      }
+      ox = left - dl; oy = top - dt
+      for (p = 0; p < n; p++) {
+        x = ox + p % side; y = oy + int(p / side)
+        if (!((x, y) in sr)) { print "the picture runs off the menu"; exit 1 }
+        d = sr[x, y] - cr[p]; if (d < 0) d = -d; if (d > worst) worst = d
+        d = sg[x, y] - cg[p]; if (d < 0) d = -d; if (d > worst) worst = d
+        d = sb[x, y] - cb[p]; if (d < 0) d = -d; if (d > worst) worst = d
+        if (worst > 12 && off == 0) off = x - ox "," y - oy
+      }
+      if (worst > 12) { print "differs from the drawing at " side " px by up to " worst " (first at " off ")"; exit 1 }
+    }' "$work/quit-drawn" "$work/menu-pixels"
+}
+
+check_menu_pictures_scaled() {
+  # Qt takes a menu's pictures at the style's small-icon size times the pixel ratio: 32 px here.
+  export QT_SCALE_FACTOR=2
+  start_x 2048x1536
+  start_window_manager
+  start_tray_host
+  start_in_tray
+  open_popup
+  local n verdict
+  for ((n = 0; n < 50; n++)); do
+    verdict=$(quit_picture_matches 32) && break
+    sleep 0.1
+  done
+  [[ -z $verdict ]] || fail "the menu's quit picture $verdict"
+  if [[ -n $output ]]; then
+    eval "$(xdotool getwindowgeometry --shell "$(popup_window)")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$output"
+  fi
+  kill -0 "$program_pid" || fail "the program ended"
+}
+
 # A square picture (one colour a line, row by row, on stdin) of the side given, judged drawn at its
 # size: what differs from its corner's colour spans half its side or more each way (a smaller
 # picture is not centred in it), and a picture stepped up from one of 16 px is made of equal 3 x 3
