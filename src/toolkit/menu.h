@@ -16,8 +16,8 @@ namespace toolkit {
 
 class Menu;
 
-// The sides an item's picture is drawn at: the small-icon sizes of the screen scales from 100 to
-// 400 % (16 px each 96 dpi), one of which a menu's picture column takes at its screen's scale.
+// The sides an item's picture is drawn at: the small-icon sizes (16 px at 100 %) of the screen
+// scales from 100 to 400 %, one of which a menu's picture column takes at its screen's scale.
 inline constexpr std::array<int, 10> kMenuPictureSides{16, 20, 24, 28, 32, 36, 40, 48, 56, 64};
 
 class MenuItem : public Component {

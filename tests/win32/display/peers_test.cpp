@@ -687,6 +687,10 @@ struct PictureAtDpiCase {
   int drawn;   // the side of the picture shown in it
 };
 
+void PrintTo(const PictureAtDpiCase& c, std::ostream* out) {
+  *out << c.dpi << " dpi";
+}
+
 class MenuPictureAtDpi : public Win32PeersTest,
                          public ::testing::WithParamInterface<PictureAtDpiCase> {};
 

@@ -38,9 +38,9 @@ E2E_CASE("dpi-192", dpiLayout192, "", "")
 E2E_CASE("tray-icon-size-96", trayIconSize, "with-dpi 96", "")
 E2E_CASE("tray-icon-size-144", trayIconSize, "with-dpi 144", "")
 E2E_CASE("tray-icon-size-192", trayIconSize, "with-dpi 192", "")
-// The tray's menu at 192 dpi, its pictures at the small icon size, and
-// again after a WM_DPICHANGED of 96; the tray's picture drawn again at each dpi the window is told
-// of. The session starts at 192 dpi, which is set back after.
+// The tray's menu at 192 dpi, its pictures at the small icon size, and again after a WM_DPICHANGED
+// of 96; the tray's picture drawn again at each dpi the window is told of. The session starts at
+// 192 dpi, which is set back after.
 E2E_CASE("menu-pictures-192", menuPicturesAtDpi, "with-dpi 192", "")
 E2E_CASE("tray-after-dpi-change", trayAfterDpiChange, "with-dpi 192", "")
 // The link label hovered and clicked at 192 dpi.
