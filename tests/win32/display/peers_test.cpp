@@ -629,6 +629,45 @@ TEST_F(Win32PeersTest, MenuItemsShowTheirMarksGreyingAndDefault) {
   EXPECT_TRUE(IsWindow(window));
 }
 
+// A menu's picture column of a side, painted red, in a memory canvas to draw items' pictures on.
+class RedColumn {
+ public:
+  explicit RedColumn(int side) : side_(side) {
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    canvas_.reset(CreateCompatibleBitmap(screen, side, side));
+    ReleaseDC(nullptr, screen);
+    before_ = SelectObject(dc_, canvas_.get());
+    RECT area = {0, 0, side, side};
+    win32::UniqueBrush red(CreateSolidBrush(RGB(255, 0, 0)));
+    FillRect(dc_, &area, red.get());
+  }
+  ~RedColumn() {
+    SelectObject(dc_, before_);
+    DeleteDC(dc_);
+  }
+  RedColumn(const RedColumn&) = delete;
+  RedColumn& operator=(const RedColumn&) = delete;
+
+  // WM_DRAWITEM's description of the item's picture in the whole column.
+  DRAWITEMSTRUCT drawItem(UINT id, ULONG_PTR itemData) const {
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = id;
+    draw.hDC = dc_;
+    draw.rcItem = {0, 0, side_, side_};
+    draw.itemData = itemData;
+    return draw;
+  }
+  COLORREF at(int x, int y) const { return GetPixel(dc_, x, y); }
+
+ private:
+  int side_;
+  HDC dc_ = nullptr;
+  win32::UniqueBitmap canvas_;
+  HGDIOBJ before_ = nullptr;
+};
+
 TEST_F(Win32PeersTest, AMenuPictureIsDrawnWithItsTransparentCorners) {
   RecordingMenu menuListener;
   platform::MenuItemSpec optimise = item(5, "&Optimize");
@@ -657,25 +696,11 @@ TEST_F(Win32PeersTest, AMenuPictureIsDrawnWithItsTransparentCorners) {
   EXPECT_EQ(measure.itemWidth, 16u);
 
   // Drawn on a red menu, the corner stays red and the rest is the picture's green.
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  win32::UniqueBitmap canvas(CreateCompatibleBitmap(screen, 16, 16));
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ before = SelectObject(dc, canvas.get());
-  RECT area = {0, 0, 16, 16};
-  win32::UniqueBrush red(CreateSolidBrush(RGB(255, 0, 0)));
-  FillRect(dc, &area, red.get());
-  DRAWITEMSTRUCT draw = {};
-  draw.CtlType = ODT_MENU;
-  draw.itemID = 5;
-  draw.hDC = dc;
-  draw.rcItem = area;
-  draw.itemData = pictures[1];
+  RedColumn column(16);
+  DRAWITEMSTRUCT draw = column.drawItem(5, pictures[1]);
   EXPECT_EQ(SendMessageW(window, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)), TRUE);
-  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 8, 8), RGB(0, 255, 0));
-  SelectObject(dc, before);
-  DeleteDC(dc);
+  EXPECT_EQ(column.at(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(column.at(8, 8), RGB(0, 255, 0));
 }
 
 // The picture column takes the small-icon size of the owner's dpi, and the picture drawn there
@@ -722,20 +747,8 @@ TEST_P(MenuPictureAtDpi, TheColumnTakesTheSmallIconSizeAndThePictureDrawnForIt) 
   EXPECT_EQ(measure.itemWidth, static_cast<UINT>(column));
   EXPECT_EQ(measure.itemHeight, static_cast<UINT>(column));
 
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  win32::UniqueBitmap canvas(CreateCompatibleBitmap(screen, column, column));
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ before = SelectObject(dc, canvas.get());
-  RECT area = {0, 0, column, column};
-  win32::UniqueBrush red(CreateSolidBrush(RGB(255, 0, 0)));
-  FillRect(dc, &area, red.get());
-  DRAWITEMSTRUCT draw = {};
-  draw.CtlType = ODT_MENU;
-  draw.itemID = 5;
-  draw.hDC = dc;
-  draw.rcItem = area;
-  draw.itemData = info.dwItemData;
+  RedColumn canvas(column);
+  DRAWITEMSTRUCT draw = canvas.drawItem(5, info.dwItemData);
   ASSERT_TRUE(win32::menuPicture(WM_DRAWITEM, reinterpret_cast<LPARAM>(&draw), dpi));
   COLORREF wanted = 0;
   for (const auto& [side, colour] : sides) {
@@ -747,14 +760,12 @@ TEST_P(MenuPictureAtDpi, TheColumnTakesTheSmallIconSizeAndThePictureDrawnForIt) 
     for (int x = 0; x < column; ++x) {
       const bool inPicture =
           x >= margin && x < margin + drawnSide && y >= margin && y < margin + drawnSide;
-      const COLORREF pixel = GetPixel(dc, x, y);
+      const COLORREF pixel = canvas.at(x, y);
       EXPECT_EQ(pixel, inPicture ? wanted : RGB(255, 0, 0)) << x << "," << y;
       if (pixel == wanted) ++painted;
     }
   }
   EXPECT_EQ(painted, drawnSide * drawnSide);
-  SelectObject(dc, before);
-  DeleteDC(dc);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpis, MenuPictureAtDpi,
