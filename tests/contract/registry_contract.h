@@ -1,6 +1,8 @@
-// What every backend's registry answers as the Windows registry does. A traits type T makes the
-// backend's registry, with the key kContractKey under HKEY_CURRENT_USER absent:
-//   struct T { platform::Registry& registry(); };
+// What every backend's registry answers as the Windows registry does. Each test works under a key
+// of its own below HKEY_CURRENT_USER, so that tests run at once on one registry (the Windows
+// backend's is the Wine prefix's) leave each other alone. A traits type T, made with that key's
+// path, makes the backend's registry with the key absent:
+//   struct T { explicit T(const std::string& key); platform::Registry& registry(); };
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +17,24 @@ namespace contract {
 
 constexpr char kContractKey[] = "Software\\Tavorix Contract";
 
+// The test's own key: kContractKey and the test's name.
+inline std::string ownContractKey() {
+  return std::string(kContractKey) + " " +
+         testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+// The same path with the case of every letter turned.
+inline std::string inOtherCase(std::string path) {
+  for (char& c : path) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return path;
+}
+
 template <typename T>
 class RegistryContract : public testing::Test {
  protected:
@@ -22,8 +42,8 @@ class RegistryContract : public testing::Test {
 
   platform::Registry& registry() { return backend_.registry(); }
 
-  platform::HKey create(const std::string& subKey = kContractKey,
-                        std::uint32_t access = platform::kKeyAllAccess) {
+  platform::HKey create() { return create(key_); }
+  platform::HKey create(const std::string& subKey, std::uint32_t access = platform::kKeyAllAccess) {
     platform::HKey key = 0;
     EXPECT_EQ(registry().createKey(platform::kHkeyCurrentUser, subKey, access, key),
               platform::kErrorSuccess)
@@ -54,7 +74,8 @@ class RegistryContract : public testing::Test {
     for (platform::HKey key : opened_) registry().closeKey(key);
   }
 
-  T backend_;
+  const std::string key_ = ownContractKey();
+  T backend_{key_};
   std::vector<platform::HKey> opened_;
 };
 
@@ -110,11 +131,11 @@ TYPED_TEST_P(RegistryContract, ATooSmallBufferIsToldTheSizeAndTheTypeAloneNeedsN
 }
 
 TYPED_TEST_P(RegistryContract, KeysAndValueNamesIgnoreCase) {
-  const platform::HKey key = this->create(std::string(kContractKey) + "\\Inner\\Deep");
+  const platform::HKey key = this->create(this->key_ + "\\Inner\\Deep");
   ASSERT_EQ(this->set(key, "Interval", platform::kRegDword, {7, 0, 0, 0}), platform::kErrorSuccess);
   ASSERT_EQ(this->set(key, "INTERVAL", platform::kRegDword, {8, 0, 0, 0}), platform::kErrorSuccess);
   platform::HKey again = 0;
-  ASSERT_EQ(this->open("SOFTWARE\\tavorix contract\\INNER\\deep", platform::kKeyRead, again),
+  ASSERT_EQ(this->open(inOtherCase(this->key_) + "\\INNER\\deep", platform::kKeyRead, again),
             platform::kErrorSuccess);
   std::uint32_t type = 0;
   typename TestFixture::Bytes data;
@@ -122,8 +143,7 @@ TYPED_TEST_P(RegistryContract, KeysAndValueNamesIgnoreCase) {
   EXPECT_EQ(data, (typename TestFixture::Bytes{8, 0, 0, 0}));
   // The keys above a created key are made with it.
   platform::HKey above = 0;
-  EXPECT_EQ(this->open(std::string(kContractKey) + "\\Inner", platform::kKeyRead, above),
-            platform::kErrorSuccess);
+  EXPECT_EQ(this->open(this->key_ + "\\Inner", platform::kKeyRead, above), platform::kErrorSuccess);
 }
 
 TYPED_TEST_P(RegistryContract, AHandleDoesOnlyWhatItsAccessAllows) {
@@ -143,7 +163,7 @@ TYPED_TEST_P(RegistryContract, AHandleDoesOnlyWhatItsAccessAllows) {
   };
   for (const Case& c : cases) {
     platform::HKey key = 0;
-    ASSERT_EQ(this->open(kContractKey, c.access, key), platform::kErrorSuccess) << c.what;
+    ASSERT_EQ(this->open(this->key_, c.access, key), platform::kErrorSuccess) << c.what;
     const auto expected = [](bool allowed) {
       return allowed ? platform::kErrorSuccess : platform::kErrorAccessDenied;
     };
@@ -166,7 +186,7 @@ TYPED_TEST_P(RegistryContract, AHandleDoesOnlyWhatItsAccessAllows) {
 TYPED_TEST_P(RegistryContract, WhatIsNotThereIsNotFoundAndABadHandleIsInvalid) {
   const platform::HKey key = this->create();
   platform::HKey missing = 0;
-  EXPECT_EQ(this->open(std::string(kContractKey) + "\\Missing", platform::kKeyRead, missing),
+  EXPECT_EQ(this->open(this->key_ + "\\Missing", platform::kKeyRead, missing),
             platform::kErrorFileNotFound);
   std::uint32_t size = 0;
   EXPECT_EQ(this->registry().queryValue(key, "Missing", nullptr, nullptr, &size),
@@ -174,7 +194,7 @@ TYPED_TEST_P(RegistryContract, WhatIsNotThereIsNotFoundAndABadHandleIsInvalid) {
   EXPECT_EQ(this->registry().deleteValue(key, "Missing"), platform::kErrorFileNotFound);
 
   platform::HKey closed = 0;
-  ASSERT_EQ(this->registry().openKey(platform::kHkeyCurrentUser, kContractKey,
+  ASSERT_EQ(this->registry().openKey(platform::kHkeyCurrentUser, this->key_,
                                      platform::kKeyAllAccess, closed),
             platform::kErrorSuccess);
   ASSERT_EQ(this->registry().closeKey(closed), platform::kErrorSuccess);

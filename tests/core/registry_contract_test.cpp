@@ -5,7 +5,9 @@
 
 namespace contract {
 
+// A registry of the test's own: nothing to remove.
 struct FakeRegistryBackend {
+  explicit FakeRegistryBackend(const std::string&) {}
   platform::Registry& registry() { return registry_; }
   fake::FakeRegistry registry_;
 };

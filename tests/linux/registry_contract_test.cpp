@@ -13,7 +13,8 @@ namespace contract {
 
 class LinuxRegistryBackend {
  public:
-  LinuxRegistryBackend() {
+  // A hive of the test's own: its keys need no removing.
+  explicit LinuxRegistryBackend(const std::string&) {
     char pattern[] = "/tmp/tavorix-contract-XXXXXX";
     folder_ = ::mkdtemp(pattern);
     registry_ = std::make_unique<linuxqt::LinuxRegistry>(folder_ + "/registry.reg",

@@ -1,7 +1,10 @@
-// The advapi32 registry held to the registry contract, in the test's own Wine prefix.
+// The advapi32 registry held to the registry contract, in the build's Wine prefix, under the test's
+// own key.
 #include "contract/registry_contract.h"
 
 #include <windows.h>
+
+#include <string>
 
 #include "platform/win32/registry.h"
 
@@ -9,12 +12,13 @@ namespace contract {
 
 class Win32RegistryBackend {
  public:
-  Win32RegistryBackend() { removeKey(); }
+  explicit Win32RegistryBackend(const std::string& key) : key_(key) { removeKey(); }
   ~Win32RegistryBackend() { removeKey(); }
   platform::Registry& registry() { return registry_; }
 
  private:
-  static void removeKey() { RegDeleteTreeA(HKEY_CURRENT_USER, kContractKey); }
+  void removeKey() { RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str()); }
+  std::string key_;
   win32::Win32Registry registry_;
 };
 

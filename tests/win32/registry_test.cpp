@@ -2,22 +2,26 @@
 #include "platform/win32/registry.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr char kKey[] = "Software\\Tavorix Backend Test";
 
+// Each test has a key of its own in the build's Wine prefix, since tests run at once there.
 class Win32RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(registry.createKey(platform::kHkeyCurrentUser, kKey, platform::kKeyAllAccess, key),
+    RegDeleteTreeA(HKEY_CURRENT_USER, ownKey.c_str());
+    ASSERT_EQ(registry.createKey(platform::kHkeyCurrentUser, ownKey, platform::kKeyAllAccess, key),
               platform::kErrorSuccess);
   }
   void TearDown() override {
-    registry.deleteValue(key, "Interval");
     registry.closeKey(key);
+    RegDeleteTreeA(HKEY_CURRENT_USER, ownKey.c_str());
   }
   void setDword(std::uint32_t value) {
     ASSERT_EQ(registry.setValue(key, "Interval", platform::kRegDword,
@@ -25,6 +29,8 @@ class Win32RegistryTest : public ::testing::Test {
               platform::kErrorSuccess);
   }
 
+  const std::string ownKey =
+      std::string(kKey) + " " + testing::UnitTest::GetInstance()->current_test_info()->name();
   win32::Win32Registry registry;
   platform::HKey key = 0;
 };
@@ -65,7 +71,7 @@ TEST_F(Win32RegistryTest, ADeletedValueIsGone) {
 TEST_F(Win32RegistryTest, OpensWhatCreateMadeUnderTheSameRoot) {
   setDword(5);
   platform::HKey reopened = 0;
-  ASSERT_EQ(registry.openKey(platform::kHkeyCurrentUser, kKey, platform::kKeyRead, reopened),
+  ASSERT_EQ(registry.openKey(platform::kHkeyCurrentUser, ownKey, platform::kKeyRead, reopened),
             platform::kErrorSuccess);
   std::uint32_t value = 0;
   std::uint32_t size = sizeof value;
