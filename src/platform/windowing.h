@@ -167,9 +167,6 @@ class FormPeer {
   // corner on Windows, the window's inside its frame on Linux); the size is the window's once it
   // has been shown. Never throws.
   virtual Rect frame() const = 0;
-  // Shows the window minimised: on the taskbar or in the desktop's list of windows, not on the
-  // screen, until it is shown again.
-  virtual void minimize() = 0;
   virtual NativeHandle handle() const = 0;
 };
 

@@ -61,13 +61,6 @@ void Form::keepOnScreens() {
   peer_->setPosition(place);
 }
 
-void Form::minimize() {
-  handle();
-  visible_ = true;
-  peer_->minimize();
-  Timer::formShown();
-}
-
 void Form::hide() {
   visible_ = false;
   if (peer_) peer_->setVisible(false);

@@ -44,8 +44,6 @@ class Form : public Component, public platform::FormListener {
   // Shows the window; one that lies mostly off the screens is moved wholly onto the nearest.
   void show();
   void hide();
-  // Visible, but minimised until the next show().
-  void minimize();
   // Runs the close handler with the action preset to hide; for the main form any action other
   // than none ends the event loop. Errors of the handler reach the caller.
   void close();

@@ -316,15 +316,7 @@ class RestingTimerTest : public ToolkitTest {
   std::vector<std::uint64_t> ticks;
 };
 
-struct FormShowing {
-  const char* name;
-  void (*show)(toolkit::Form&);
-};
-
-class RestingTimerWakes : public RestingTimerTest,
-                          public ::testing::WithParamInterface<FormShowing> {};
-
-TEST_P(RestingTimerWakes, WhenAFormIsShownAFullIntervalOnWithItsSettingsKept) {
+TEST_F(RestingTimerTest, WakesWhenAFormIsShownAFullIntervalOnWithItsSettingsKept) {
   machine.advance(5000);
   EXPECT_THAT(ticks, ElementsAre(1000));
   EXPECT_EQ(machine.eventLoop.runningTimers(), 0u) << "no system timer while it rests";
@@ -332,16 +324,10 @@ TEST_P(RestingTimerWakes, WhenAFormIsShownAFullIntervalOnWithItsSettingsKept) {
   EXPECT_EQ(timer.interval(), 1000u);
 
   machine.advance(300);
-  GetParam().show(form);
+  form.show();
   machine.advance(3000);
   EXPECT_THAT(ticks, ElementsAre(1000, 6300, 7300, 8300)) << "no rest while a form is visible";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Ways, RestingTimerWakes,
-    ::testing::Values(FormShowing{"Shown", [](toolkit::Form& form) { form.show(); }},
-                      FormShowing{"Minimised", [](toolkit::Form& form) { form.minimize(); }}),
-    [](const ::testing::TestParamInfo<FormShowing>& info) { return info.param.name; });
 
 TEST_F(RestingTimerTest, ANewSettingDuringTheRestRestartsTheCountAsEver) {
   machine.advance(1500);

@@ -474,7 +474,6 @@ TEST_P(NoNotificationArea, LeavesTheWindowShown) {
   (f.*GetParam().handler)(f);
   EXPECT_TRUE(f.visible());
   EXPECT_TRUE(fake.windows.form().visible);
-  EXPECT_FALSE(fake.windows.form().minimized);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoNotificationArea,
@@ -537,7 +536,6 @@ TEST_P(TrayDockedAgain, BringsBackHidingForHide) {
   f.CacherClick(f.Cacher);
   EXPECT_FALSE(f.visible());
   EXPECT_FALSE(fake.windows.form().visible);
-  EXPECT_FALSE(fake.windows.form().minimized);
 }
 
 INSTANTIATE_TEST_SUITE_P(

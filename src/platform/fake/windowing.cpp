@@ -175,16 +175,9 @@ bool FakeWindowing::isWindow(platform::NativeHandle handle) const {
   return form_ != nullptr && form_->handle() == handle;
 }
 
-void FakeForm::minimize() {
-  setVisible(false);
-  visible = true;
-  minimized = true;
-}
-
 void FakeForm::setVisible(bool shown) {
-  const bool was = visible && !minimized;
+  const bool was = visible;
   visible = shown;
-  minimized = false;
   if (!shown) {
     if (!was) return;
     owner->lastFocus_ = owner->focus_;

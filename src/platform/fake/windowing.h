@@ -76,7 +76,6 @@ struct FakeForm : platform::FormPeer {
   std::string caption;
   platform::Point position;
   bool visible = false;
-  bool minimized = false;
   int showCount = 0;
   platform::FormListener* listener = nullptr;
 
@@ -87,8 +86,6 @@ struct FakeForm : platform::FormPeer {
   // Shown, the window is active: the control that had the focus gets it back, or the toolkit is
   // told that none has it. Hidden, it loses the activation.
   void setVisible(bool shown) override;
-  // Shown as far as the toolkit is concerned, but not on the screen: inactive.
-  void minimize() override;
   platform::NativeHandle handle() const override { return const_cast<FakeForm*>(this); }
 
   // Alt and a key, as the keyboard gives them in the window; true when the form took it.

@@ -1,5 +1,5 @@
 // The main form's window: caption, icon, fixed client size, single border without maximise,
-// close, move, activation and Alt with a key reported to the toolkit; minimising on request.
+// close, move, activation and Alt with a key reported to the toolkit.
 #include "platform/linux/form.h"
 
 #include <QApplication>
@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QWindow>
-#include <cstdint>
 
 #include "platform/linux/appearance.h"
 #include "platform/linux/windowing.h"
@@ -203,32 +202,6 @@ void LinuxFormPeer::setVisible(bool visible) {
   window_->show();
   window_->raise();
   window_->activateWindow();
-}
-
-void LinuxFormPeer::minimize() {
-  if (!window_) return;
-  xcb_connection_t* connection = x11Connection();
-  if (connection == nullptr) {
-    window_->showMinimized();
-    return;
-  }
-  // On X11 the window manager is asked as the window conventions say (WM_CHANGE_STATE, iconic).
-  // Qt's own minimise also leaves the window's hints asking to start minimised, so that the next
-  // show, after a hide, would map it minimised again.
-  if (!window_->isVisible()) setVisible(true);
-  const xcb_atom_t changeState = atomNamed(connection, "WM_CHANGE_STATE");
-  if (changeState == XCB_ATOM_NONE) return;
-  constexpr std::uint32_t kIconicState = 3;
-  xcb_client_message_event_t message = {};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = static_cast<xcb_window_t>(window_->winId());
-  message.type = changeState;
-  message.data.data32[0] = kIconicState;
-  xcb_send_event(connection, 0, rootOf(connection),
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(connection);
 }
 
 void LinuxFormPeer::forgetWindowManagerState() {

@@ -59,7 +59,6 @@ class LinuxFormPeer : public platform::FormPeer {
   void setPosition(platform::Point topLeft) override;
   platform::Rect frame() const override;
   void setVisible(bool visible) override;
-  void minimize() override;
   platform::NativeHandle handle() const override { return handle_; }
 
   FormWindow* window() const { return window_; }

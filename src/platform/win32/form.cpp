@@ -104,13 +104,6 @@ platform::Rect Win32Form::frame() const {
   return {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
 }
 
-void Win32Form::minimize() {
-  // Shown first, so that the taskbar button's restore brings it back as after the window's own
-  // minimise button.
-  setVisible(true);
-  application_.minimise();
-}
-
 void Win32Form::attachMenuBar(Win32Menu* menu) {
   menuBar_ = menu;
   SetMenu(window(), menu->menu());

@@ -29,8 +29,6 @@ class Win32Form : public platform::FormPeer, public Container {
   void setPosition(platform::Point topLeft) override;
   platform::Rect frame() const override;
   void setVisible(bool visible) override;
-  // The program minimises as a whole, as from the window's own button.
-  void minimize() override;
   platform::NativeHandle handle() const override { return window_.get(); }
 
   HWND window() const override { return window_.get(); }
