@@ -125,6 +125,12 @@ check box\tOptimize at alarm level\tchecked\nseparator\t\t-\nmenu item\tExit\t-'
   xdotool key Escape
 }
 
+# Something other than the stop given has the focus.
+focus_moved_from() {
+  local now
+  now=$(read_tree focused) && [[ $now != "$1" ]]
+}
+
 # Tab visits every button, check box and field (no link) and each draws a mark while it has the
 # focus: its box differs from the same box when the next stop has the focus. A field's box is
 # compared on its frame only, where its caret never blinks.
@@ -132,10 +138,13 @@ check_focus_marks() {
   start_shown
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   local stops=() boxes=() first='' stop
+  stop=$(read_tree focused) || stop=''
   for ((i = 0; i < 20; i++)); do
     xdotool key Tab
-    sleep 0.3
+    # The focus goes on once the program has taken the key, later on a busy machine.
+    wait_for "the focus to leave '$stop' after $((i + 1)) Tabs" focus_moved_from "$stop"
     stop=$(read_tree focused) || fail "nothing has the focus after $((i + 1)) Tabs"
+    sleep 0.3 # the marks of both stops painted
     [[ ${stop%%	*} != link ]] || fail "a link took the focus: $stop"
     [[ $stop == "$first" ]] && break
     [[ -n $first ]] || first=$stop

@@ -122,11 +122,12 @@ check_meminfo_unreadable() {
   start_program_seeing /proc/meminfo "$work/meminfo" -- $(without_override)
   wait_for "the start-up error box" boxes_at_least 1
   wait_for "the box's text" shows_text "cannot read /proc/meminfo."
-  # The status and regular ticks fail the same way behind it: no second box of the same text.
+  # The status and regular ticks fail the same way behind it: their errors go to the diagnostic
+  # output, and no second box of the same text comes.
+  wait_for "the ticks' errors on the diagnostic output" \
+    grep -qxF "cannot read /proc/meminfo." "$work/stderr"
   sleep 2.5
   (($(box_count) == 1)) || fail "$(box_count) boxes for one failing reading"
-  grep -qxF "cannot read /proc/meminfo." "$work/stderr" ||
-    fail "the ticks' errors are not on the diagnostic output"
   # Readable from now on: the next reading succeeds and the boxes stop.
   chmod 644 "$work/meminfo"
   xdotool windowactivate --sync "$(error_boxes | head -n1)" key Return 2>/dev/null

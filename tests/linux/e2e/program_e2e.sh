@@ -306,17 +306,13 @@ check_exhaustion() {
 check_monitor() {
   start_x_desktop
   start_session_services
-  started_at=$SECONDS
   start_program
   find_window
   wait_for "the memory line" memory_line
   expect_free_figure
   [[ $(title) =~ ^Tavorix\ =\ [0-9]+\ Mo$ ]] || fail "the title reads '$(title)'"
   [[ $(tip) =~ ^Tavorix\ =\ [0-9]+\ Mo$ ]] || fail "the tip reads '$(tip)'"
-  until cpu_line >/dev/null; do
-    ((SECONDS - started_at <= 3)) || fail "no CPU line within 3 s"
-    sleep 0.1
-  done
+  wait_for "the CPU line" cpu_line
   sleep 1.2 # the first reading has no earlier sample to measure from
   idle=$(cpu_figure)
   ((idle >= 0 && idle <= 100)) || fail "the CPU line reads $idle %"

@@ -82,10 +82,7 @@ check_no_tray_window() {
   ! a_box_is_open || fail "a second box: $(message_boxes)"
   start_tray_host
   wait_for "the icon docked in the tray host that came" tray_icon
-  # The program notices within a second or two that the icon is docked.
-  sleep 2.5
-  type_alt h
-  wait_for "the window hidden by Hide once the icon is docked" is_unmapped "$window"
+  wait_for "the window hidden by Hide once the icon is docked" hidden_by_hide
   kill -0 "$program_pid" || fail "the program ended"
 }
 
@@ -110,10 +107,7 @@ check_tray_host_gone() {
   stays_shown "Hide with no tray host"
   start_tray_host
   wait_for "the icon docked in the trayer started again" tray_icon
-  # The program notices within a second or two that the icon is docked.
-  sleep 2.5
-  type_alt h
-  wait_for "the window hidden by Hide once the icon is docked again" is_unmapped "$window"
+  wait_for "the window hidden by Hide once the icon is docked again" hidden_by_hide
   ! a_box_is_open || fail "a second box: $(message_boxes)"
   kill -0 "$program_pid" || fail "the program ended"
 }

@@ -10,6 +10,7 @@
 #include "cases.h"
 #include "check.h"
 #include "controls.h"
+#include "figures.h"
 #include "program.h"
 #include "registry.h"
 #include "tray.h"
@@ -74,7 +75,8 @@ bool shownLayout(const std::wstring& programPath, DWORD dpi, Layout& layout,
   if (window == nullptr) return false;
   check(showFromTray(window), "a left press on the icon shows the window");
   // The first status tick fits the labels to their texts.
-  Sleep(1500);
+  check(waitFor([&] { return isMemoryLine(memoryLine(window)); }, kStepLimitMs),
+        "the status tick writes the memory line");
   layout = layoutOf(window);
   std::printf("at %lu dpi: client %ld x %ld, %ld px above it, %zu controls\n", dpi,
               layout.client.cx, layout.client.cy, layout.aboveClient, layout.controls.size());

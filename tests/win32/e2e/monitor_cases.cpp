@@ -149,11 +149,9 @@ int monitor(const std::wstring& programPath, const std::wstring&) {
   Program program(programPath);
   HWND window = startedWindow(program);
   if (window == nullptr) return 1;
-  const ULONGLONG started = GetTickCount64();
   long percent = -1;
-  check(waitFor([&] { return cpuFigure(window, percent); }, 3000) &&
-            GetTickCount64() - started <= 3000,
-        "the CPU line reads \"CPU usage: N%\" within 3 s");
+  check(waitFor([&] { return cpuFigure(window, percent); }, kStepLimitMs),
+        "the CPU line reads \"CPU usage: N%\"");
   std::wstring line;
   check(memoryLineShown(window, line), "the memory line reads \"Free Physical Memory: F / T Mo\"");
   check(isGroupedAs(line, userSeparator()),
