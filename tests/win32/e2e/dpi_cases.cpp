@@ -224,6 +224,12 @@ int dpiLayout192(const std::wstring& programPath, const std::wstring&) {
 // The link label hovered and clicked with the screen at the dpi of a high-resolution laptop.
 int linkLabelAt192(const std::wstring& programPath, const std::wstring& unixOpened) {
   const ScreenDpi screen(192);
+  // Twice as tall, the window runs below the 768 rows of the screen from the layout's place, or
+  // from one an earlier case stored, and the link at its foot with it (only a window mostly off
+  // the screens is moved in): it is stored near the top.
+  const FreshSettings settings;
+  storeMachineSetting(L"XPos", 40);
+  storeMachineSetting(L"YPos", 20);
   return linkLabel(programPath, unixOpened);
 }
 
