@@ -158,10 +158,7 @@ check_second_start_monitoring_off() {
   start_first
   # "&Enabled" in the tray's menu switches monitoring off; "&Maximize" alone would then leave
   # the window hidden, so a shown window means the hand-over switched monitoring on first.
-  click_icon "$icon" 3
-  sleep 0.5
-  xdotool key e
-  sleep 0.5
+  choose_from_menu e
   start_again
 }
 

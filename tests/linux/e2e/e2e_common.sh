@@ -28,7 +28,8 @@
 #   start_session_services    a session bus of the check's own with the session stand-in on it
 #   map_state, is_mapped, is_unmapped, tray_icon, click_icon    windows and trayer's icon
 #   popup_window, visible_popup    the program's pop-up menu shown at the pointer, and whether
-#                     there is one; open_popup opens it by a right click on trayer's icon
+#                     there is one; open_popup opens it by a right click on trayer's icon,
+#                     choose_from_menu KEY picks an item of it by its mnemonic and sees it close
 # stop_grace: seconds a process may take to end on TERM before it is killed (empty: no limit).
 
 stop_grace=
@@ -270,6 +271,15 @@ open_popup() {
     done
   done
   fail "no menu opened by a right click"
+}
+
+# An item of the tray's pop-up menu, chosen with its mnemonic key as a user does.
+choose_from_menu() {
+  local key=$1
+  open_popup
+  xdotool key "$key"
+  wait_for "the menu to close" \
+    bash -c "$(declare -f popup_window visible_popup); program_pid=$program_pid; ! visible_popup"
 }
 
 # A click in the middle of a window, with the button given (1 by default).

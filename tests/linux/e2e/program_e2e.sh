@@ -36,15 +36,6 @@ stop_logind() {
 }
 logind_calls() { cat "$work/logind" 2>/dev/null || true; }
 
-# An item of the tray's pop-up menu, chosen with its mnemonic key as a user does.
-choose_from_menu() {
-  local key=$1
-  open_popup
-  xdotool key "$key"
-  wait_for "the menu to close" \
-    bash -c "$(declare -f popup_window visible_popup); program_pid=$program_pid; ! visible_popup"
-}
-
 # The program's message boxes: dialogs captioned with the application title ("Tavorix = 180 Mo").
 # The tray icon's own window bears the title too, but is no dialog.
 message_box() {
