@@ -56,10 +56,28 @@ void checkShownInFront(HWND window) {
 }
 
 bool chooseFromTrayMenu(const Program& program, HWND window, const char* key) {
-  trayPress(window, WM_RBUTTONDOWN);
-  if (!menuOpens(program.id())) return false;
-  typeKeys(key);
-  return menuCloses(program.id());
+  // A menu opened while the front still changes (a window of the program just brought forward)
+  // closes at once, and a key typed then is lost with the menu left open: each step is tried
+  // again, a press only while no menu is seen and a key only while the menu is still open.
+  constexpr DWORD kTakenMs = 2000;
+  const auto menuShown = [&] { return findWindow(kMenuClass, program.id(), true) != nullptr; };
+  const auto inFront = [&] {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &owner);
+    return owner == program.id();
+  };
+  const DWORD start = GetTickCount();
+  bool opened = false;
+  while (!opened && GetTickCount() - start < kStepLimitMs) {
+    trayPress(window, WM_RBUTTONDOWN);
+    opened = waitFor(menuShown, kTakenMs);
+  }
+  while (opened && GetTickCount() - start < 2 * kStepLimitMs) {
+    waitFor(inFront, kTakenMs);
+    typeKeys(key);
+    if (waitFor([&] { return !menuShown(); }, kTakenMs)) return true;
+  }
+  return false;
 }
 
 // The tooltip control's messages carry pointers, so they point into memory of its process.
