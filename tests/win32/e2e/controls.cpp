@@ -65,12 +65,12 @@ HWND findWindow(const wchar_t* windowClass, DWORD processId, bool visibleOnly) {
   return search.found;
 }
 
-bool menuOpens(DWORD processId) {
-  return waitFor([&] { return findWindow(kMenuClass, processId, true) != nullptr; }, kStepLimitMs);
+bool menuOpens(DWORD processId, DWORD limitMs) {
+  return waitFor([&] { return findWindow(kMenuClass, processId, true) != nullptr; }, limitMs);
 }
 
-bool menuCloses(DWORD processId) {
-  return waitFor([&] { return findWindow(kMenuClass, processId, true) == nullptr; }, kStepLimitMs);
+bool menuCloses(DWORD processId, DWORD limitMs) {
+  return waitFor([&] { return findWindow(kMenuClass, processId, true) == nullptr; }, limitMs);
 }
 
 bool becomesHidden(HWND window) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
+
 namespace e2e {
 
 constexpr wchar_t kFormClass[] = L"TavorixForm";
@@ -23,9 +25,10 @@ constexpr POINT kRam3Place = {153, 114};
 
 // A top-level window of the process by its class; null while there is none.
 HWND findWindow(const wchar_t* windowClass, DWORD processId, bool visibleOnly);
-// Whether a pop-up menu of the process is shown, or has gone, within the step's limit.
-bool menuOpens(DWORD processId);
-bool menuCloses(DWORD processId);
+// Whether a pop-up menu of the process is shown, or has gone, within the limit (the step's unless
+// told).
+bool menuOpens(DWORD processId, DWORD limitMs = kStepLimitMs);
+bool menuCloses(DWORD processId, DWORD limitMs = kStepLimitMs);
 // Whether the window is hidden, or in the foreground, within the step's limit.
 bool becomesHidden(HWND window);
 bool comesToFront(HWND window);

@@ -60,7 +60,6 @@ bool chooseFromTrayMenu(const Program& program, HWND window, const char* key) {
   // closes at once, and a key typed then is lost with the menu left open: each step is tried
   // again, a press only while no menu is seen and a key only while the menu is still open.
   constexpr DWORD kTakenMs = 2000;
-  const auto menuShown = [&] { return findWindow(kMenuClass, program.id(), true) != nullptr; };
   const auto inFront = [&] {
     DWORD owner = 0;
     GetWindowThreadProcessId(GetForegroundWindow(), &owner);
@@ -70,12 +69,12 @@ bool chooseFromTrayMenu(const Program& program, HWND window, const char* key) {
   bool opened = false;
   while (!opened && GetTickCount() - start < kStepLimitMs) {
     trayPress(window, WM_RBUTTONDOWN);
-    opened = waitFor(menuShown, kTakenMs);
+    opened = menuOpens(program.id(), kTakenMs);
   }
   while (opened && GetTickCount() - start < 2 * kStepLimitMs) {
     waitFor(inFront, kTakenMs);
     typeKeys(key);
-    if (waitFor([&] { return !menuShown(); }, kTakenMs)) return true;
+    if (menuCloses(program.id(), kTakenMs)) return true;
   }
   return false;
 }
