@@ -120,14 +120,15 @@ class TForm1 : public toolkit::Form {
 
   // Menu commands (ui/commands.cpp).
   void AgrandirClick(Component& Sender);
-  // A later start of the program handed over to this copy: monitoring on (as a left click on
-  // the crossed-out icon does), then the window in front (as "&Maximize" does).
-  void showForHandOver();
   void OptimiseClick(Component& Sender);
   void RestartWindows1Click(Component& Sender);
   void RWClick(Component& Sender);
   void QuitClick(Component& Sender);
   void Exit1Click(Component& Sender);
+
+  // A later start of the program handed over to this copy: monitoring on (as a left click on
+  // the crossed-out icon does), then the window in front (as "&Maximize" does) (ui/hand_over.cpp).
+  void showForHandOver();
 
   // The tray icon and the monitoring switch (ui/tray_icon.cpp).
   void AddTrayIcon();
