@@ -42,6 +42,23 @@ window_shown() {
   window=$(main_window)
   [[ -n $window ]] && is_mapped "$window"
 }
+# In front as "&Maximize" leaves it: the window manager's active window.
+window_active() {
+  local window
+  window=$(main_window)
+  [[ -n $window && $(xdotool getactivewindow 2>/dev/null) == "$window" ]]
+}
+# The window manager's stacking order, bottom first, as decimal ids.
+stacking() {
+  xprop -root _NET_CLIENT_LIST_STACKING | grep -oE '0x[0-9a-f]+' | while read -r id; do
+    echo $((id))
+  done
+}
+# The first window given stacks above the second.
+stacks_above() {
+  stacking | awk -v top="$1" -v below="$2" '
+    $1 == below {b = NR} $1 == top {t = NR} END {exit !(t && b && t > b)}'
+}
 icon_count() {
   local host
   host=$(xdotool search --classname '^panel$' | head -n1)
@@ -81,6 +98,7 @@ start_again() {
   ((status == 0)) || fail "the second start ended with $status: $(cat "$work/second.err")"
   [[ ! -s $work/second.err ]] || fail "the second start said: $(cat "$work/second.err")"
   wait_for "the first copy's window shown" window_shown
+  wait_for "the first copy's window active" window_active
   kill -0 "$first_pid" || fail "the first copy ended"
   (($(icon_count) == 1)) || fail "$(icon_count) icons in the tray"
   (($(program_count) == 1)) || fail "$(program_count) copies running"
@@ -142,8 +160,17 @@ check_second_start() {
   start_desktop
   start_first
   start_again
-  # Once more with the window already shown: it stays shown, still one copy.
+  # Once more with the window already shown but behind another that has the focus: it comes in
+  # front again, still one copy.
+  xmessage -name cover -geometry 600x400+0+0 "in front of the program" &
+  started+=($!)
+  wait_for "the covering window" search_windows --classname '^cover$'
+  cover=$(search_windows --classname '^cover$' | head -n1)
+  xdotool windowactivate --sync "$cover" >/dev/null 2>&1
+  wait_for "the covering window active" bash -c "[[ \$(xdotool getactivewindow) == $cover ]]"
+  stacks_above "$cover" "$(main_window)" || fail "the covering window is not above the program's"
   start_again
+  wait_for "the program's window above the cover" stacks_above "$(main_window)" "$cover"
 }
 
 check_second_start_bus() {
