@@ -106,17 +106,49 @@ reap_after() {
 }
 
 cleanup() {
-  local pid i
+  local status=$? pid i limit=${stop_grace:-20}
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do
     pid=${started[i]}
     kill "$pid" 2>/dev/null || true
-    if [[ -n $stop_grace ]]; then
-      timeout "$stop_grace" tail --pid="$pid" -f /dev/null 2>/dev/null ||
-        kill -KILL "$pid" 2>/dev/null || true
+    if ! timeout "$limit" tail --pid="$pid" -f /dev/null 2>/dev/null; then
+      # Within a grace of the check's own, a slow end is expected; past the general limit it is a
+      # fault (a log-out would be held up by it), shown with where the process stood.
+      if [[ -z $stop_grace ]]; then
+        echo "FAIL ($check): $(process_line "$pid") still running ${limit} s after TERM" >&2
+        process_stacks "$pid" >&2
+        status=1
+      fi
+      kill -KILL "$pid" 2>/dev/null || true
     fi
     wait "$pid" 2>/dev/null || true
   done
+  stop_strays
   rm -rf "$work"
+  exit "$status"
+}
+
+process_line() { echo "process $1 ($(tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null))"; }
+
+# Every thread's stack of process PID, where gdb is there to read them.
+process_stacks() {
+  command -v gdb >/dev/null || return 0
+  gdb -p "$1" -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'
+}
+
+# A process the check's processes started and left behind (a helper of the window manager's,
+# say) holds the check's output open, so that the test runner waits for it to its time-out
+# although the check is over: each is named and stopped.
+stop_strays() {
+  local environ pid vars
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    # Only builtins here, so that the search finds no process of its own.
+    mapfile -d "" vars 2>/dev/null <"$environ" || continue
+    [[ ${vars[*]} == *"HOME=$work"* ]] || continue
+    echo "($check) stopping a process left behind: $(process_line "$pid")" >&2
+    kill -KILL "$pid" 2>/dev/null || true
+  done
 }
 
 fail() {
