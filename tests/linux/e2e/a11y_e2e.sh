@@ -7,29 +7,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/e2e_common.sh"
 
-reader=("/usr/bin/python3" "$here/a11y_reader.py")
-
 prepare_check() {
   mkdir -m 700 "$work/config"
 }
-
-# A session bus of the check's own with the accessibility bus on it, and the program exporting its
-# widgets there (the tray stays an XEmbed one: no watcher runs).
-start_accessibility_bus() {
-  dbus-daemon --session --fork --address="unix:path=$work/bus" --print-pid=5 5>"$work/bus.pid"
-  wait_for "the session bus" test -s "$work/bus.pid"
-  started+=("$(cat "$work/bus.pid")")
-  export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-  started+=($!)
-  wait_for "the accessibility bus" busctl --user status org.a11y.Bus
-  /usr/libexec/at-spi2-registryd >/dev/null 2>&1 &
-  started+=($!)
-  export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-  unset NO_AT_BRIDGE
-}
-
-read_tree() { "${reader[@]}" "$@"; }
 
 # The program on a display with a window manager and trayer, its window shown by a click on the
 # icon and found on the accessibility bus.

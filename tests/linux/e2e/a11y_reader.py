@@ -10,6 +10,8 @@ a11y_e2e.sh. Run with the system's python3 (python3-gi, gir1.2-atspi-2.0).
   a11y_reader.py popup                  the open pop-up menu's items: role, name, checked
   a11y_reader.py focused                the focused node: role, name, x y width height
   a11y_reader.py places ROLE...         each node of these roles: role, name, x y width height
+  a11y_reader.py controls               the window's client area, then each node shown inside it:
+                                        its path of child indices, role, name, x y width height
   a11y_reader.py differ A.ppm B.ppm X Y W H INSET
                                         how many pixels of the box differ between two
                                         screenshots, less the box INSET pixels inside it
@@ -155,6 +157,28 @@ def places(roles):
                             [str(figure) for figure in place(node)]))
 
 
+def controls():
+    # The main window is the application's frame; below its menu bar, the filler.
+    def child_of(node, role):
+        for index in range(node.get_child_count()):
+            child = node.get_child_at_index(index)
+            if child is not None and child.get_role_name() == role:
+                return child
+        sys.exit("no %s in the %s" % (role, node.get_role_name()))
+    client = child_of(child_of(application(), "frame"), "filler")
+
+    def walk(node, path):
+        if not has(node, Atspi.StateType.SHOWING):
+            return
+        print("\t".join([path or "-", node.get_role_name(), node.get_name()] +
+                        [str(figure) for figure in place(node)]))
+        for index in range(node.get_child_count()):
+            child = node.get_child_at_index(index)
+            if child is not None:
+                walk(child, "%s/%d" % (path, index))
+    walk(client, "")
+
+
 def read_ppm(path):
     with open(path, "rb") as shot:
         data = shot.read()
@@ -251,6 +275,8 @@ def main(args):
         focused()
     elif command == "places":
         places(args[1:])
+    elif command == "controls":
+        controls()
     elif command == "differ":
         differ(args[1], args[2], *(int(figure) for figure in args[3:8]))
     elif command == "contrast":

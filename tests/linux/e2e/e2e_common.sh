@@ -26,6 +26,9 @@
 #   main_window, find_window    the main window, found by its caption, into $window
 #   start_in_tray     the program started, its window found and its icon docked in trayer ($icon)
 #   start_session_services    a session bus of the check's own with the session stand-in on it
+#   start_accessibility_bus   a session bus of the check's own with the real accessibility bus
+#                     and registry on it, read by read_tree (a11y_reader.py, its commands there;
+#                     the command itself in the array reader, for bash -c)
 #   map_state, is_mapped, is_unmapped, tray_icon, click_icon    windows and trayer's icon
 #   popup_window, visible_popup    the program's pop-up menu shown at the pointer, and whether
 #                     there is one; open_popup opens it by a right click on trayer's icon,
@@ -258,6 +261,26 @@ start_session_services() {
   # Qt exports the widgets on the accessibility bus only while something may read them.
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
+
+# A session bus of the check's own with the accessibility bus on it, and the program exporting its
+# widgets there (the tray stays an XEmbed one: no watcher runs).
+start_accessibility_bus() {
+  dbus-daemon --session --fork --address="unix:path=$work/bus" --print-pid=5 5>"$work/bus.pid"
+  wait_for "the session bus" test -s "$work/bus.pid"
+  started+=("$(cat "$work/bus.pid")")
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  started+=($!)
+  wait_for "the accessibility bus" busctl --user status org.a11y.Bus
+  /usr/libexec/at-spi2-registryd >/dev/null 2>&1 &
+  started+=($!)
+  export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  unset NO_AT_BRIDGE
+}
+
+# The system's python3, which has python3-gi and the AT-SPI bindings.
+reader=(/usr/bin/python3 "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/a11y_reader.py")
+read_tree() { "${reader[@]}" "$@"; }
 
 map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }
 is_mapped() { [[ $(map_state "$1") == IsViewable ]]; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of how the window draws: the spin fields' arrows after a click into each
-# field, the window at twice the scale, and the tray icon's sizes as a StatusNotifierItem host
+# field, the window at twice the scale (its controls, read through the accessibility bus, inside
+# the client area and placed as at scale 1), and the tray icon's sizes as a StatusNotifierItem host
 # reads them and as a tall XEmbed tray shows it. Each check runs under an X server of its own.
 # screenshot-scaled takes the README's picture of the window at scale 2 (OUTPUT: a .png).
 # usage: scale_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
@@ -13,6 +14,11 @@ show_from_tray() {
   start_x "${1:-1024x768}"
   start_window_manager
   start_tray_host
+  show_window
+}
+
+# The program started in the tray, its window shown by a left click on the icon.
+show_window() {
   start_in_tray
   click_icon "$icon" 1
   wait_for "the window shown by a left click" is_mapped "$window"
@@ -59,22 +65,92 @@ check_spin_arrows() {
   kill -0 "$program_pid" || fail "the program ended"
 }
 
+# Every figure of the window shown: the memory line and the CPU usage, read from the walk.
+figures_shown() {
+  read_tree controls >"$work/walk" &&
+    grep -qE '	Free Physical Memory: [0-9,]+ / [0-9,]+ Mo	' "$work/walk" &&
+    grep -qE '	CPU usage: [0-9]+%	' "$work/walk"
+}
+
+# The controls of the client area (W x H pixels, found by client_area) as the accessibility bus
+# places them, one a line: path, role, name, x y w h in the screen's pixels from the client area's
+# corner. Qt gives the places in its own units, which a scale factor makes larger than pixels:
+# the unit is what the client area's width in pixels holds of its width on the bus, and the
+# client area must then lie where its X window does.
+controls_in_pixels() {
+  wait_for "every figure of the window shown" figures_shown
+  awk -F'\t' -v OFS='\t' -v size="$1" -v cx="$client_x" -v cy="$client_y" '
+    function near(a, b) { return a - b <= 1 && b - a <= 1 }
+    NR == 1 {
+      split(size, s, "x")
+      unit = s[1] / $6; left = $4; top = $5
+      if (!near($4 * unit, cx) || !near($5 * unit, cy) || !near($7 * unit, s[2])) {
+        print "the client area is on the bus at " $4 "," $5 " " $6 "x" $7 " in units of " unit \
+          " px, on the screen at " cx "," cy " " size > "/dev/stderr"
+        exit 1
+      }
+      next
+    }
+    { print $1, $2, $3, ($4 - left) * unit, ($5 - top) * unit, $6 * unit, $7 * unit }' "$work/walk"
+}
+
 check_scaled_twice() {
   # Qt scales the whole window; nothing of it may be cut by the window's own size.
+  start_x 2048x1536
+  start_window_manager
+  start_tray_host
+  start_accessibility_bus
   export QT_SCALE_FACTOR=2
-  show_from_tray 2048x1536
-  sleep 2.5 # two status and CPU ticks: every figure is shown
+  show_window
   client_area 448x546
   eval "$(xdotool getwindowgeometry --shell "$window")"
   ((WIDTH == 448 && HEIGHT > 546)) || fail "window is $WIDTH x $HEIGHT at scale 2"
   ((X + WIDTH <= 2048 && Y + HEIGHT <= 1536)) || fail "the window at $X,$Y runs off the screen"
-  # Each child of the client area lies inside it.
-  local child geometry w h cx cy
-  while read -r child geometry; do
-    IFS='x+' read -r w h cx cy <<<"$geometry"
-    ((cx >= 0 && cy >= 0 && cx + w <= 448 && cy + h <= 546)) ||
-      fail "a control at $geometry lies outside the client area"
-  done < <(xwininfo -id "$client" -children | awk '/^ +0x/ {for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+$/) print $1, $i}')
+  controls_in_pixels 448x546 >"$work/scale-2" || fail "the walk at scale 2 is not on the screen"
+  # The same walk at scale 1, from the same layout: the place of each control at scale 2 is twice
+  # its place there.
+  kill "$program_pid"
+  expect_exit 0 "ended by TERM at scale 2"
+  export QT_SCALE_FACTOR=1
+  show_window
+  client_area 224x273
+  controls_in_pixels 224x273 >"$work/scale-1" || fail "the walk at scale 1 is not on the screen"
+  local verdict
+  verdict=$(awk -F'\t' '
+    # Whether the boxes of a and b share more than slack pixels each way.
+    function meet(x, y, w, h, a, b, slack) {
+      return x[a] + slack < x[b] + w[b] && x[b] + slack < x[a] + w[a] &&
+        y[a] + slack < y[b] + h[b] && y[b] + slack < y[a] + h[a]
+    }
+    # Two pixels of rounding either way.
+    function off(a, b) { return a - b > 2 || b - a > 2 }
+    FILENAME ~ /scale-1$/ { role1[$1] = $2; text1[$1] = $3; x1[$1] = $4; y1[$1] = $5; w1[$1] = $6; h1[$1] = $7; next }
+    { n++; path[n] = $1; role[$1] = $2; text[$1] = $3; x[$1] = $4; y[$1] = $5; w[$1] = $6; h[$1] = $7 }
+    END {
+      for (p in role1) listed++
+      if (listed != n) print "the walk shows " n " controls at scale 2 and " listed " at scale 1"
+      for (i = 1; i <= n; i++) {
+        p = path[i]
+        what = role[p] " \"" text[p] "\" (" p ")"
+        at = x[p] "," y[p] " " w[p] "x" h[p]
+        if (x[p] < 0 || y[p] < 0 || x[p] + w[p] > 448 || y[p] + h[p] > 546)
+          print what " at " at " runs out of the 448x546 client area"
+        if (!(p in role1)) { print what " is not in the walk at scale 1"; continue }
+        if (role1[p] != role[p]) { print what " is a " role1[p] " at scale 1"; continue }
+        # A text that changed between the walks (a figure) may change its width.
+        if (off(x[p], 2 * x1[p]) || off(y[p], 2 * y1[p]) || off(h[p], 2 * h1[p]) ||
+            (text1[p] == text[p] && off(w[p], 2 * w1[p])))
+          print what " is at " at ", at scale 1 at " x1[p] "," y1[p] " " w1[p] "x" h1[p]
+      }
+      for (i = 1; i <= n; i++)
+        for (j = i + 1; j <= n; j++) {
+          p = path[i]; q = path[j]
+          if (meet(x, y, w, h, p, q, 2) && (p in role1) && (q in role1) &&
+              !meet(x1, y1, w1, h1, p, q, 0))
+            print role[p] " \"" text[p] "\" and " role[q] " \"" text[q] "\" overlap at scale 2 only"
+        }
+    }' "$work/scale-1" "$work/scale-2")
+  [[ -z $verdict ]] || fail "at scale 2:"$'\n'"$verdict"
   kill -0 "$program_pid" || fail "the program ended"
 }
 
