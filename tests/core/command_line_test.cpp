@@ -239,13 +239,51 @@ TEST_F(CommandRun, StatusPrintsBothLinesAsTheWindowShowsThemWithTheCpuSampledOve
   EXPECT_FALSE(session.locked()) << "a status takes no lock";
 }
 
+struct FailedReadingCase {
+  const char* what;
+  bool memoryFails;
+  bool processorMissing;
+  std::vector<std::string> out;
+  std::vector<std::string> errors;
+};
+
 TEST_F(CommandRun, AStatusReadingThatFailsStillPrintsItsLineAndEndsWithOne) {
-  machine.reg.performanceData = [](const std::string&) { return PerfBlockMaker::make({}, 0); };
-  EXPECT_EQ(run({"--status"}), tavorix::kExitFailure);
-  EXPECT_EQ(out(),
-            (std::vector<std::string>{"Free Physical Memory: 183 / 512 Mo", "CPU usage: n/a"}));
-  EXPECT_EQ(errors(), std::vector<std::string>{
-                          "tavorix: Unable to locate the \"Processor\" performance object."});
+  const std::string noProcessor = "tavorix: Unable to locate the \"Processor\" performance object.";
+  const std::string noMemory = "tavorix: cannot read the memory status.";
+  const FailedReadingCase cases[] = {
+      {"no processor",
+       false,
+       true,
+       {"Free Physical Memory: 183 / 512 Mo", "CPU usage: n/a"},
+       {noProcessor}},
+      {"no memory status",
+       true,
+       false,
+       {"Free Physical Memory: n/a", "CPU usage: 37%"},
+       {noMemory}},
+      {"neither",
+       true,
+       true,
+       {"Free Physical Memory: n/a", "CPU usage: n/a"},
+       {noMemory, noProcessor}},
+  };
+  for (const FailedReadingCase& c : cases) {
+    WatchedPlatform made;
+    made.memoryInfo.set(512 * kMiB, 183 * kMiB);
+    if (c.memoryFails) made.memoryInfo.failure.set("cannot read the memory status");
+    ScriptedProcessor processor(made);
+    processor.setLoad(37);
+    made.reg.performanceData = [&](const std::string&) {
+      return c.processorMissing ? PerfBlockMaker::make({}, 0) : processor.block();
+    };
+    launcher.windowless = &made;
+    launcher.consoleLines.onPause = [&] { made.eventLoop.elapse(1000); };
+    out().clear();
+    errors().clear();
+    EXPECT_EQ(run({"--status"}), tavorix::kExitFailure) << c.what;
+    EXPECT_EQ(out(), c.out) << c.what;
+    EXPECT_EQ(errors(), c.errors) << c.what;
+  }
 }
 
 TEST_F(CommandRun, AWindowlessPlatformThatCannotBeMadeEndsWithOneAndSaysWhy) {

@@ -11,10 +11,10 @@ memory_line='^Free Physical Memory: [0-9,]+ / [0-9,]+ Mo$'
 cpu_line='^CPU usage: ([0-9]+%|n/a)$'
 
 # A run from a script, over ssh or from cron: no display, no session bus at all.
+headless=(env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY)
 run_headless() {
   local status=0
-  env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY "$program" "$@" \
-    >"$work/stdout" 2>"$work/stderr" || status=$?
+  "${headless[@]}" "$program" "$@" >"$work/stdout" 2>"$work/stderr" || status=$?
   echo "$status"
 }
 
@@ -129,6 +129,19 @@ check_optimize_headless() {
   status=$(run_headless --bogus)
   ((status == 2)) || fail "--bogus ended with $status"
   expect_lines "$work/stderr" '^tavorix: unknown option --bogus; see --help$'
+}
+
+check_status_meminfo_unreadable() {
+  # No memory status to read: its line still prints, with no figure, beside the CPU line, and the
+  # reason goes to the error stream.
+  cat /proc/meminfo >"$work/meminfo"
+  chmod 000 "$work/meminfo"
+  # shellcheck disable=SC2046
+  start_program_seeing /proc/meminfo "$work/meminfo" -- "${headless[@]}" $(without_override) \
+    --status
+  expect_exit 1 "--status with an unreadable /proc/meminfo"
+  expect_lines "$work/stdout" '^Free Physical Memory: n/a$' '^CPU usage: [0-9]+%$'
+  expect_lines "$work/stderr" '^tavorix: cannot read /proc/meminfo\.$'
 }
 
 check_optimize_address_limit() {

@@ -21,6 +21,9 @@
 #   fail, wait_for    a failure of $check (with the program's stderr), a poll of up to 15 s
 #   start_program     the command given (the program, $program, by default) with its output in
 #                     $work, its pid in program_pid; expect_exit its end with a status
+#   start_program_seeing    start_program where /proc files are files of the test's (a bind
+#                     mount in a mount namespace of the program's own); without_override the
+#                     program without the rights that read a file of mode 000
 #   start_x, start_window_manager, start_tray_host    Xvfb, openbox, trayer; start_x_desktop the
 #                     first two, start_desktop all three
 #   main_window, find_window    the main window, found by its caption, into $window
@@ -185,6 +188,27 @@ expect_exit() {
   local status=0
   wait "$program_pid" || status=$?
   ((status == expected)) || fail "$why: exit status $status, expected $expected"
+}
+
+# The program in a mount namespace of its own where each /proc file named is a file of the test's:
+# /proc/FILE SOURCE pairs, then "--" and the command (the program by default). As root, or as the
+# root of a user namespace of its own where the machine allows those.
+start_program_seeing() {
+  local as_root=()
+  ((EUID == 0)) || as_root=(--map-root-user)
+  local args=("$@")
+  [[ ${args[-1]} != -- ]] || args+=("$program")
+  # shellcheck disable=SC2016
+  start_program unshare "${as_root[@]}" --mount --propagation private -- sh -c '
+    while [ "$1" != -- ]; do mount --bind "$2" "$1" || exit 1; shift 2; done
+    shift
+    exec "$@"' bind "${args[@]}"
+}
+
+# The program without the rights that pass over a file's mode, so that a file of mode 000 is as
+# unreadable to it as to any user.
+without_override() {
+  echo setpriv --bounding-set=-dac_override,-dac_read_search -- "$program"
 }
 
 # Xvfb, its screen of the size given (1024x768 by default).

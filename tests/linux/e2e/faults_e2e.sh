@@ -22,26 +22,6 @@ start_desktop_with_texts() {
   start_session_services no-watcher
 }
 
-# The program in a mount namespace of its own where each /proc file named is a file of the test's:
-# /proc/FILE SOURCE pairs, then "--" and the command (the program by default).
-start_program_seeing() {
-  local as_root=()
-  ((EUID == 0)) || as_root=(--map-root-user)
-  local args=("$@")
-  [[ ${args[-1]} != -- ]] || args+=("$program")
-  # shellcheck disable=SC2016
-  start_program unshare "${as_root[@]}" --mount --propagation private -- sh -c '
-    while [ "$1" != -- ]; do mount --bind "$2" "$1" || exit 1; shift 2; done
-    shift
-    exec "$@"' bind "${args[@]}"
-}
-
-# The program without the rights that pass over a file's mode, so that a file of mode 000 is as
-# unreadable to it as to any user.
-without_override() {
-  echo setpriv --bounding-set=-dac_override,-dac_read_search -- "$program"
-}
-
 texts() { "$stand_in" texts; }
 shows_text() { texts | grep -qxF "$1"; }
 shows_text_beginning() { texts | awk -v p="$1" 'index($0, p) == 1 {f = 1} END {exit !f}'; }

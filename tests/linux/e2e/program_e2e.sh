@@ -139,16 +139,6 @@ write_meminfo() {
   dd if="$work/meminfo.new" of="$work/meminfo" conv=notrunc status=none
 }
 
-# The program in a mount namespace of its own where /proc/meminfo is $work/meminfo (as root, or
-# as the root of a user namespace of its own where the machine allows those).
-start_program_with_meminfo() {
-  local as_root=()
-  ((EUID == 0)) || as_root=(--map-root-user)
-  # shellcheck disable=SC2016
-  start_program unshare "${as_root[@]}" --mount --propagation private -- \
-    sh -c 'mount --bind "$1" /proc/meminfo && exec "$2"' meminfo "$work/meminfo" "$program"
-}
-
 # Pixels of a screen rectangle (X Y W H) whose colour is mostly red, or mostly blue.
 count_pixels() {
   local colour=$1
@@ -355,7 +345,7 @@ check_regular_pass() {
   write_meminfo 400
   start_x
   start_session_services
-  start_program_with_meminfo
+  start_program_seeing /proc/meminfo "$work/meminfo" --
   find_window
   wait_for "the memory line of the test's meminfo" \
     shows_text_beginning "Free Physical Memory: 400 / "
