@@ -18,6 +18,13 @@ run_headless() {
   echo "$status"
 }
 
+# A run from a terminal of the desktop: its display and bus, with a time-out should it stay.
+run_in_session() {
+  local status=0
+  timeout 20 "$program" "$@" >"$work/stdout" 2>"$work/stderr" || status=$?
+  echo "$status"
+}
+
 expect_lines() {
   local file=$1
   shift
@@ -125,7 +132,7 @@ check_optimize_headless() {
   expect_lines "$work/stdout" '^Optimized 20 Mo in [0-9]+\.[0-9]{3} s$'
   [[ $(sha256sum "$settings") == "$before" ]] || fail "--optimize changed the settings file"
   [[ $(ls "$(dirname "$settings")") == registry.reg ]] || fail "files beside the settings"
-  # A running copy is left alone: no hand-over, no window.
+  # A line not understood: one line naming --help, and 2.
   status=$(run_headless --bogus)
   ((status == 2)) || fail "--bogus ended with $status"
   expect_lines "$work/stderr" '^tavorix: unknown option --bogus; see --help$'
@@ -142,6 +149,43 @@ check_status_meminfo_unreadable() {
   expect_exit 1 "--status with an unreadable /proc/meminfo"
   expect_lines "$work/stdout" '^Free Physical Memory: n/a$' '^CPU usage: [0-9]+%$'
   expect_lines "$work/stderr" '^tavorix: cannot read /proc/meminfo\.$'
+}
+
+# The running copy's window stays hidden for a while after something that could have shown it.
+stays_hidden() {
+  local n
+  for ((n = 0; n < 10; n++)); do
+    ! window_shown || fail "$1: the running copy's window was shown"
+    sleep 0.1
+  done
+}
+
+check_options_beside_running_copy() {
+  # The session's copy runs, its window hidden, and the options are started in the same session
+  # (the same runtime folder, so the same lock): each does its work and ends as it does alone,
+  # without a hand-over, from a script with no display as from a terminal of the desktop.
+  start_desktop
+  start_first
+  local runner
+  for runner in run_headless run_in_session; do
+    status=$($runner --optimize=100)
+    ((status == 0)) || fail "$runner --optimize=100 ended with $status: $(cat "$work/stderr")"
+    expect_lines "$work/stdout" '^Optimized 100 Mo in [0-9]+\.[0-9]{3} s$'
+    [[ ! -s $work/stderr ]] || fail "$runner --optimize=100 said: $(cat "$work/stderr")"
+    stays_hidden "$runner --optimize=100"
+    status=$($runner --status)
+    ((status == 0)) || fail "$runner --status ended with $status: $(cat "$work/stderr")"
+    expect_lines "$work/stdout" "$memory_line" '^CPU usage: [0-9]+%$'
+    [[ ! -s $work/stderr ]] || fail "$runner --status said: $(cat "$work/stderr")"
+    stays_hidden "$runner --status"
+    status=$($runner --bogus)
+    ((status == 2)) || fail "$runner --bogus ended with $status"
+    expect_lines "$work/stderr" '^tavorix: unknown option --bogus; see --help$'
+    stays_hidden "$runner --bogus"
+  done
+  kill -0 "$first_pid" || fail "the running copy ended"
+  (($(icon_count) == 1)) || fail "$(icon_count) icons in the tray"
+  (($(program_count) == 1)) || fail "$(program_count) copies running"
 }
 
 check_optimize_address_limit() {
