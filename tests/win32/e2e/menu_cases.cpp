@@ -118,8 +118,14 @@ int maximizeItem(const std::wstring& programPath, const std::wstring&) {
   check(waitFor([&] { return IsIconic(application) && !IsWindowVisible(window); }, kStepLimitMs),
         "the window is minimised");
   check(chooseFromTrayMenu(program, window, "M"), "M picks \"&Maximize\" once more");
-  check(waitFor([&] { return !IsIconic(application) && foreground(window); }, kStepLimitMs),
-        "the minimised window comes back restored, in front");
+  const bool restored =
+      waitFor([&] { return !IsIconic(application) && foreground(window); }, kStepLimitMs);
+  // Which part is missing: a window shown while the program stays minimised looks shown to the
+  // toolkit, but the user sees only the taskbar button.
+  std::printf("program minimised: %s, window shown: %s, in front: %s\n",
+              IsIconic(application) ? "yes" : "no", IsWindowVisible(window) ? "yes" : "no",
+              GetForegroundWindow() == window ? "yes" : "no");
+  check(restored, "the minimised window comes back restored, in front");
   checkCloseEnds(program, window, "WM_CLOSE then ends the program with status 0");
   return 0;
 }
