@@ -50,3 +50,6 @@ E2E_CASE("screenshot-192", screenshotAt192, "", "win32-window-192.png")
 // The regular check against free figures the driver writes to FILE, which the Wine programs
 // see as /proc/meminfo.
 E2E_CASE("regular-pass", regularPass, "with-meminfo", "regular-pass-meminfo")
+// "Optimize" of 70,000 kept through an Exit and a restart, on a machine of 100 GB: the total that
+// the Wine programs see is FILE's MemTotal, which the driver writes.
+E2E_CASE("amount-above-16-bits", amountAbove16Bits, "with-meminfo", "amount-above-16-bits-meminfo")

@@ -19,6 +19,7 @@ int trayRecreated(const std::wstring& programPath, const std::wstring& file);
 
 // settings_cases.cpp
 int settingsSurviveARestart(const std::wstring& programPath, const std::wstring& file);
+int amountAbove16Bits(const std::wstring& programPath, const std::wstring& unixMeminfo);
 int badSetting(const std::wstring& programPath, const std::wstring& file);
 int autoLaunch(const std::wstring& programPath, const std::wstring& file);
 int userSettings(const std::wstring& programPath, const std::wstring& file);

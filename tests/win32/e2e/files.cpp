@@ -36,19 +36,27 @@ bool setFigure(std::string& text, const std::string& label, long long kib) {
   return true;
 }
 
+// The text, after the new line put before it, written back over the file's own bytes.
+bool rewrite(const std::wstring& path, const std::string& text) {
+  FILE* file = _wfopen(path.c_str(), L"r+b");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(text.data() + 1, 1, text.size() - 1, file) == text.size() - 1;
+  return std::fclose(file) == 0 && written;
+}
+
 }  // namespace
 
 bool setFreeMemory(const std::wstring& path, long mb) {
   // With a new line before the first one, so that every line starts after one.
   std::string text = "\n" + fileText(path);
-  if (!setFigure(text, "MemAvailable:", mb * 1024LL) || !setFigure(text, "MemFree:", mb * 1024LL) ||
-      !setFigure(text, "Buffers:", 0) || !setFigure(text, "Cached:", 0)) {
-    return false;
-  }
-  FILE* file = _wfopen(path.c_str(), L"r+b");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(text.data() + 1, 1, text.size() - 1, file) == text.size() - 1;
-  return std::fclose(file) == 0 && written;
+  return setFigure(text, "MemAvailable:", mb * 1024LL) &&
+         setFigure(text, "MemFree:", mb * 1024LL) && setFigure(text, "Buffers:", 0) &&
+         setFigure(text, "Cached:", 0) && rewrite(path, text);
+}
+
+bool setTotalMemory(const std::wstring& path, long mb) {
+  std::string text = "\n" + fileText(path);
+  return setFigure(text, "MemTotal:", mb * 1024LL) && rewrite(path, text);
 }
 
 }  // namespace e2e

@@ -14,5 +14,8 @@ std::string fileText(const std::wstring& path);
 // 0. Rewritten in place over the figures' own bytes (each right-aligned in the room its line has),
 // so that a reader of the file never finds it cut short; false where a line or its room is missing.
 bool setFreeMemory(const std::wstring& path, long mb);
+// The same for the total memory (MemTotal), which with-meminfo also gives the Wine programs as the
+// total that sysinfo reports.
+bool setTotalMemory(const std::wstring& path, long mb);
 
 }  // namespace e2e

@@ -1,11 +1,12 @@
-// The settings kept in the registry: changed by hand and found again after a restart, a value of
-// the wrong type shown, "&AutoLaunch" writing the Run key, and the user's keys where the
-// machine's are closed to changes.
+// The settings kept in the registry: changed by hand and found again after a restart, an amount
+// above 16 bits kept whole, a value of the wrong type shown, "&AutoLaunch" writing the Run key, and
+// the user's keys where the machine's are closed to changes.
 #include <cstdio>
 
 #include "cases.h"
 #include "check.h"
 #include "controls.h"
+#include "files.h"
 #include "input.h"
 #include "program.h"
 #include "registry.h"
@@ -91,6 +92,40 @@ int settingsSurviveARestart(const std::wstring& programPath, const std::wstring&
     std::printf("window at %ld, %ld\n", frame.left, frame.top);
     check(frame.left == kMovedTo.x && frame.top == kMovedTo.y, "the window is back in its place");
     checkCloseEnds(program, window, "WM_CLOSE ends the program with status 0");
+  }
+  return 0;
+}
+
+// An amount above 16 bits on a machine with the memory for it: "Optimize" stored as 70,000
+// (0x11170, whose low 16 bits read 4,464) is shown, written back whole by "E&xit" over a value
+// changed meanwhile, and shown again after a restart.
+int amountAbove16Bits(const std::wstring& programPath, const std::wstring& unixMeminfo) {
+  // 100 GB in all, so that the amount fields' upper bound (the total in MB) lies above 70,000;
+  // 90 GB of it free, and neither pass on, so that nothing is freed.
+  const std::wstring meminfo = onDriveZ(unixMeminfo);
+  check(setTotalMemory(meminfo, 100 * 1024) && setFreeMemory(meminfo, 90 * 1024),
+        "the test's meminfo reads 100 GB in all, 90 GB free");
+  const FreshSettings settings;
+  storeMachineSetting(L"Optimize", 70000);
+  storeMachineSetting(L"Auto", DWORD{0});
+  storeMachineSetting(L"ExecuteAtAlarmLevel", DWORD{0});
+  for (const char* start : {"first", "second"}) {
+    std::printf("%s start\n", start);
+    Program program(programPath);
+    HWND window = startedWindow(program);
+    if (window == nullptr) return 1;
+    check(showFromTray(window), "a left press on the icon shows the window");
+    HWND field = fieldAt(window, kRam1Place);
+    const std::wstring shown = field != nullptr ? textOf(field) : L"";
+    std::printf("RAM1 reads \"%ls\"\n", shown.c_str());
+    check(shown == L"70000", "RAM1 reads the stored 70000");
+    // Overwritten behind the program's back, so that only the close's own write brings it back.
+    storeMachineSetting(L"Optimize", DWORD{1});
+    check(hideFromTray(window), "a left press hides it again");
+    check(chooseFromTrayMenu(program, window, "X"),
+          "a right press opens the menu and X picks \"E&xit\"");
+    checkEndsWithZero(program, "\"E&xit\" ends the program with status 0");
+    check(storedIs(L"Optimize", 70000), "\"Optimize\" is stored as 70000");
   }
   return 0;
 }
