@@ -1,6 +1,6 @@
 // What the Win32 peers tell assistive technology: the annotations they make (recorded, since
-// Wine's annotation service answers E_NOTIMPL) and the roles that the system's accessibility
-// reads of the standard controls for real.
+// Wine's annotation service answers E_NOTIMPL) and the names that the system's accessibility
+// reads of the standard controls for real (Wine gives them all the role "client").
 #include <windows.h>
 
 #include <gtest/gtest.h>
