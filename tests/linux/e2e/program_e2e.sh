@@ -226,6 +226,39 @@ check_tray() {
   kill -0 "$program_pid" || fail "the program ended"
 }
 
+# The program's menus open at the mouse, each an unframed window of its own.
+popup_count() {
+  local id info count=0
+  eval "$(xdotool getmouselocation --shell)"
+  for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    grep -q 'Override Redirect State: yes' <<<"$info" || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    awk -v x="$X" -v y="$Y" '
+      /Absolute upper-left X:/ { dx = $4 - x }
+      /Absolute upper-left Y:/ { dy = $4 - y }
+      END { exit !(dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) }' <<<"$info" && ((++count))
+  done
+  echo "$count"
+}
+
+check_tray_watcher_without_host() {
+  # A watcher on the bus with no host registered (the panel not come yet, or gone): the icon
+  # docks by XEmbed, and a right click opens the program's own pop-up alone. Were the watcher
+  # taken for a host that draws menus, Qt would pop the icon's menu up as well, over ours.
+  start_desktop
+  start_session_services no-host
+  start_in_tray
+  open_popup
+  local n
+  for ((n = 0; n < 15; n++)); do
+    (($(popup_count) == 1)) || fail "$(popup_count) menus open for one right click"
+    sleep 0.1
+  done
+  xdotool key x # "E&xit"
+  expect_exit 0 "\"E&xit\" from the program's own pop-up"
+}
+
 check_no_tray_host() {
   # A desktop with no notification area: the window comes up by itself, the icon docks later.
   unset DBUS_SESSION_BUS_ADDRESS
