@@ -1,5 +1,5 @@
 // A file replaced whole: the folders made for it are the user's alone, and what an interrupted
-// write left behind never shows through.
+// write left behind never shows through. The session's fallback folder is the user's alone too.
 #include "platform/linux/atomic_file.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+
+#include "platform/linux/session_lock.h"
 
 namespace {
 
@@ -67,5 +71,52 @@ TEST_F(AtomicFile, ALongerTemporaryFileLeftByAnInterruptedWriteLeavesOnlyTheNewT
   EXPECT_EQ(readFile(file), "new\n");
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
+
+// Without $XDG_RUNTIME_DIR the lock and the socket live in a folder under /tmp, where anyone may
+// have made the name first.
+struct FallbackCase {
+  const char* what;
+  void (*plant)(const fs::path& folder);  // what is at the path before the program asks
+  bool taken;
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class SessionFallbackFolder : public AtomicFile,
+                              public testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(SessionFallbackFolder, IsMadeOrTakenOnlyWhenItIsTheUsersAlone) {
+  const fs::path folder = folder_ / "tavorix-session";
+  GetParam().plant(folder);
+  if (!GetParam().taken) {
+    EXPECT_THROW(linuxqt::privateFolder(folder.string()), std::runtime_error);
+    return;
+  }
+  EXPECT_EQ(linuxqt::privateFolder(folder.string()), folder.string());
+  EXPECT_EQ(modeOf(folder), 0700u);
+}
+
+void makeFolder(const fs::path& folder, unsigned mode) {
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SessionFallbackFolder,
+    testing::Values(
+        FallbackCase{"Absent", [](const fs::path&) {}, true},
+        FallbackCase{"OursAlready", [](const fs::path& f) { makeFolder(f, 0700); }, true},
+        FallbackCase{"ReadableByOthers", [](const fs::path& f) { makeFolder(f, 0755); }, false},
+        FallbackCase{"WritableByAll", [](const fs::path& f) { makeFolder(f, 0777); }, false},
+        FallbackCase{"AFile", [](const fs::path& f) { std::ofstream(f) << "x"; }, false},
+        FallbackCase{"ALinkToAPrivateFolder",
+                     [](const fs::path& f) {
+                       makeFolder(f.string() + "-target", 0700);
+                       fs::create_directory_symlink(f.string() + "-target", f);
+                     },
+                     false}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -109,7 +109,10 @@ FileDescriptor listenBeside(const std::string& folder) {
 std::string sessionFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && runtime[0] == '/') return runtime;
-  const std::string folder = "/tmp/tavorix-" + std::to_string(::getuid());
+  return privateFolder("/tmp/tavorix-" + std::to_string(::getuid()));
+}
+
+std::string privateFolder(const std::string& folder) {
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) fail("cannot make " + folder);
   struct stat made = {};
   if (::lstat(folder.c_str(), &made) != 0) fail("cannot look at " + folder);

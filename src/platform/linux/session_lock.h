@@ -14,6 +14,10 @@ namespace linuxqt {
 // Throws std::runtime_error when it cannot be made or is not the user's alone.
 std::string sessionFolder();
 
+// The fallback's folder at the path given: made with mode 0700 when absent, and refused when it
+// is not a folder, or not the user's alone. Throws std::runtime_error.
+std::string privateFolder(const std::string& folder);
+
 // The lock, or null when another process holds it; the holder listens on the socket at once,
 // so that a hand-over sent before its event loop runs waits there. Throws std::runtime_error.
 std::unique_ptr<platform::SessionLock> lockSession(const std::string& folder);
