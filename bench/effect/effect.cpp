@@ -200,6 +200,8 @@ void measure(const Plan& plan, const effect::MemoryGroup& group, const std::stri
               group.version(), mb(static_cast<double>(plan.limitBytes)),
               mb(static_cast<double>(group.cacheBytes())),
               mb(static_cast<double>(other.residentBytes())), mb(static_cast<double>(swapBytes())));
+  // Seen at once in a pipe or a file, not with the first pass's line some seconds later.
+  std::fflush(stdout);
   linuxqt::LinuxVirtualMemory memory;
   PassHeap heap(memory);
   const Machine machine{group, file, other, heap, interruption};
@@ -212,6 +214,8 @@ void measure(const Plan& plan, const effect::MemoryGroup& group, const std::stri
   const std::string name = out + (swapRun ? "/effect-swap" : "/effect");
   writeSamples(name + ".csv", records, swapRun);
   plot(name + ".csv", name + ".png", plan);
+  // A signal while the samples were written or drawn still ends the run as a stopped one.
+  interruption.check();
 }
 
 }  // namespace
