@@ -47,19 +47,32 @@ std::int32_t parseAmount(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
+// name is an argument without its two dashes; an option named "style=" takes any value joined.
+bool isToolkitOption(const std::string& name, const std::vector<std::string>& toolkitOptions) {
+  for (const std::string& option : toolkitOptions) {
+    if (option.ends_with('=') ? name.starts_with(option) : name == option) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& toolkitOptions) {
   CommandLine line;
   const Option* chosen = nullptr;
   for (const std::string& argument : arguments) {
-    if (!argument.starts_with("--")) {
+    if (!argument.starts_with("--") || isToolkitOption(argument.substr(2), toolkitOptions)) {
       line.toolkitArguments.push_back(argument);
       continue;
     }
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const Option* option = findOption(name);
+    // The toolkit would leave it unread and start as if it had not been given.
+    if (option == nullptr && isToolkitOption(name.substr(2), toolkitOptions)) {
+      refuse(name + " takes no value after '='");
+    }
     if (option == nullptr) refuse("unknown option " + name);
     if (chosen == option) refuse(name + " is given twice");
     if (chosen != nullptr)

@@ -1,6 +1,8 @@
 // The program's command line: what to do, read before the window toolkit exists. Arguments
 // with one dash, and the words after them, belong to the toolkit (Qt's -platform, -display,
-// -session) and are handed to it as they are; every argument with two dashes is ours.
+// -session) and are handed to it as they are. So are the toolkit's own options spelled with two
+// dashes, which it reads the same way (Qt's --platform); every other argument with two dashes is
+// ours, so that a misspelt option of ours is refused before any display or lock is touched.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +42,13 @@ inline constexpr int kExitUsage = 2;
 // The largest amount whose blocks of A x 16 bytes still have a signed 32-bit size.
 inline constexpr std::int32_t kLargestAmountMB = 134217727;
 
-// arguments are those after the program's name. Throws UsageError for an unknown option, an
-// option given twice or with another, a bad amount, or a toolkit argument beside an option that
-// opens no window.
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+// arguments are those after the program's name; toolkitOptions the toolkit's options it also
+// takes with two dashes, as Launcher::toolkitOptions names them (none: every argument with two
+// dashes is ours). Throws UsageError for an unknown option, an option given twice or with
+// another, a bad amount, a toolkit option with a value it does not read after '=', or a toolkit
+// argument beside an option that opens no window.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& toolkitOptions = {});
 
 // What --help and --version print, line by line.
 std::vector<std::string> helpLines();

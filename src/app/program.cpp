@@ -140,7 +140,7 @@ int runSessionCopy(platform::Launcher& launcher, const CommandLine& line) {
 int runMain(platform::Launcher& launcher, const std::vector<std::string>& arguments) noexcept {
   platform::Console& console = launcher.console();
   try {
-    const CommandLine line = parseCommandLine(arguments);
+    const CommandLine line = parseCommandLine(arguments, launcher.toolkitOptions());
     switch (line.mode) {
       case RunMode::Help:
         for (const std::string& text : helpLines()) console.writeOut(text);

@@ -42,6 +42,9 @@ class Launcher {
  public:
   virtual ~Launcher() = default;
   virtual Console& console() = 0;
+  // The window toolkit's options that it takes with two dashes as well as with one, named
+  // without their dashes; a name ending in '=' takes its value joined to it ("style=").
+  virtual std::vector<std::string> toolkitOptions() = 0;
   // The session's lock, or null when another copy holds it. Throws std::runtime_error with the
   // system's reason when the lock cannot be asked for.
   virtual std::unique_ptr<SessionLock> lockSession() = 0;

@@ -94,6 +94,51 @@ TEST(CommandLine, BadAmountsRepeatedAndUnknownOptionsAreRefusedInOneLineNamingHe
   }
 }
 
+struct ToolkitCase {
+  const char* what;
+  std::vector<std::string> arguments;
+  std::vector<std::string> toolkit;  // empty: refused
+  const char* named;                 // what the refusal must name
+};
+
+TEST(CommandLine, TheToolkitsOwnOptionsAreItsWithOneDashOrTwoWhereItTakesBoth) {
+  // As a toolkit names them: two that take their value as the next word or none, one joined.
+  const std::vector<std::string> toolkitOptions = {"platform", "reverse", "style="};
+  const ToolkitCase cases[] = {
+      {"one dash", {"-platform", "offscreen"}, {"-platform", "offscreen"}, ""},
+      {"two dashes", {"--platform", "offscreen"}, {"--platform", "offscreen"}, ""},
+      {"a flag", {"--reverse"}, {"--reverse"}, ""},
+      {"a value joined", {"--style=fusion"}, {"--style=fusion"}, ""},
+      {"both spellings", {"-reverse", "--platform", "xcb"}, {"-reverse", "--platform", "xcb"}, ""},
+      {"a value it would not read",
+       {"--platform=offscreen"},
+       {},
+       "--platform takes no value after '='"},
+      {"a flag with a value", {"--reverse=1"}, {}, "--reverse takes no value after '='"},
+      {"a longer name", {"--platforms", "xcb"}, {}, "unknown option --platforms"},
+      {"a joined one with its value apart", {"--style", "fusion"}, {}, "unknown option --style"},
+      {"beside status", {"--platform", "offscreen", "--status"}, {}, "--platform beside --status"},
+      {"ours misspelt", {"--optimise"}, {}, "unknown option --optimise"},
+  };
+  for (const ToolkitCase& c : cases) {
+    try {
+      const tavorix::CommandLine line = tavorix::parseCommandLine(c.arguments, toolkitOptions);
+      EXPECT_FALSE(c.toolkit.empty()) << c.what << ": taken";
+      EXPECT_EQ(line.mode, RunMode::Program) << c.what;
+      EXPECT_EQ(line.toolkitArguments, c.toolkit) << c.what;
+    } catch (const tavorix::UsageError& error) {
+      const std::string text = error.what();
+      EXPECT_TRUE(c.toolkit.empty()) << c.what << ": " << text;
+      EXPECT_NE(text.find(c.named), std::string::npos) << c.what << ": " << text;
+      EXPECT_TRUE(text.ends_with("; see --help")) << c.what << ": " << text;
+    }
+  }
+  // Where the toolkit names none (Windows), two dashes are ours alone.
+  EXPECT_THROW(tavorix::parseCommandLine({"--platform", "offscreen"}), tavorix::UsageError);
+  EXPECT_EQ(tavorix::parseCommandLine({"-platform", "offscreen"}).toolkitArguments,
+            (std::vector<std::string>{"-platform", "offscreen"}));
+}
+
 // A launcher on a fresh session, whose windowless platform is a fake the test can script.
 class CommandRun : public ::testing::Test {
  protected:

@@ -141,4 +141,18 @@ TEST_F(SessionCopy, AToolkitArgumentThePlatformRefusesEndsWithTwoAndFreesTheLock
   EXPECT_EQ(first.toolkitArguments, (std::vector<std::string>{"-platform", "offscreen"}));
 }
 
+TEST_F(SessionCopy, AToolkitOptionWithTwoDashesReachesThePlatformOnlyWhereTheLauncherNamesIt) {
+  first.acceptedToolkitArguments = {"--platform", "offscreen"};
+  EXPECT_EQ(tavorix::runMain(first, {"--platform", "offscreen"}), tavorix::kExitUsage);
+  EXPECT_EQ(first.consoleLines.errors,
+            std::vector<std::string>{"tavorix: unknown option --platform; see --help"});
+  EXPECT_EQ(first.platformsMade, 0);
+  EXPECT_FALSE(session.locked());
+
+  first.twoDashToolkitOptions = {"platform"};
+  machine.eventLoop.queueStep([&] { closeFirst(); });
+  EXPECT_EQ(tavorix::runMain(first, {"--platform", "offscreen"}), tavorix::kExitSuccess);
+  EXPECT_EQ(first.toolkitArguments, (std::vector<std::string>{"--platform", "offscreen"}));
+}
+
 }  // namespace

@@ -71,6 +71,7 @@ class FakeLauncher : public platform::Launcher {
   explicit FakeLauncher(FakeSession& session) : session_(session) {}
 
   platform::Console& console() override { return consoleLines; }
+  std::vector<std::string> toolkitOptions() override { return twoDashToolkitOptions; }
   std::unique_ptr<platform::SessionLock> lockSession() override;
   // Throws when no copy holds the lock or the holder does not listen, as a real one that
   // finds nobody to answer does.
@@ -87,6 +88,8 @@ class FakeLauncher : public platform::Launcher {
   platform::Platform* program = nullptr;
   platform::Platform* windowless = nullptr;
   std::vector<std::string> acceptedToolkitArguments;
+  // None, as on Windows, unless the test names some.
+  std::vector<std::string> twoDashToolkitOptions;
   // As the last createPlatform got them.
   std::vector<std::string> toolkitArguments;
   platform::AutoLaunchValue autoLaunchValue;

@@ -56,6 +56,7 @@ class LinuxConsole : public platform::Console {
 class LinuxLauncher : public platform::Launcher {
  public:
   platform::Console& console() override { return console_; }
+  std::vector<std::string> toolkitOptions() override { return qtOptions(); }
   std::unique_ptr<platform::SessionLock> lockSession() override {
     return linuxqt::lockSession(sessionFolder());
   }

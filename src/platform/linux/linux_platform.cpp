@@ -151,6 +151,31 @@ std::unique_ptr<platform::Platform> createLinuxPlatform(
   return std::make_unique<LinuxPlatform>(autoLaunch, toolkitArguments);
 }
 
+std::vector<std::string> qtOptions() {
+  return {
+      // QGuiApplication's, -display and -geometry of them on X11 only
+      "platform",
+      "platformpluginpath",
+      "platformtheme",
+      "plugin",
+      "qwindowgeometry",
+      "qwindowicon",
+      "qwindowtitle",
+      "reverse",
+      "session",
+      "display",
+      "geometry",
+      // QApplication's and QCoreApplication's
+      "style",
+      "style=",
+      "stylesheet",
+      "stylesheet=",
+      "widgetcount",
+      "qmljsdebugger",
+      "qmljsdebugger=",
+  };
+}
+
 }  // namespace linuxqt
 
 namespace platform {

@@ -15,6 +15,11 @@ namespace linuxqt {
 std::unique_ptr<platform::Platform> createLinuxPlatform(
     const platform::AutoLaunchValue& autoLaunch, const std::vector<std::string>& toolkitArguments);
 
+// The options of Qt's application objects documented for Qt 6, which Qt reads with two dashes
+// as with one, in the spelling of Launcher::toolkitOptions: those that take a value read it as
+// the next word, and only the "=" ones have it joined.
+std::vector<std::string> qtOptions();
+
 // No Qt application, no display, no bus: /proc, the virtual memory and the hive read only.
 std::unique_ptr<platform::Platform> createWindowlessLinuxPlatform();
 

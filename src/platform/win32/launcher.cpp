@@ -136,6 +136,8 @@ class Win32SessionLock : public platform::SessionLock {
 class Win32Launcher : public platform::Launcher {
  public:
   platform::Console& console() override { return console_; }
+  // No toolkit reads this program's command line here: every argument with two dashes is ours.
+  std::vector<std::string> toolkitOptions() override { return {}; }
 
   std::unique_ptr<platform::SessionLock> lockSession() override {
     UniqueHandle mutex(CreateMutexW(nullptr, FALSE, kMutexName));

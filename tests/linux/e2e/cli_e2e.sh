@@ -213,6 +213,42 @@ check_optimize_damaged_settings() {
   expect_lines "$work/stdout" "$memory_line" "$cpu_line"
 }
 
+# Every option of Qt's application objects documented for Qt 6, each with a value where it takes
+# one, written with the dash given. --display names the display in $desktop, while DISPLAY is
+# another server's: the program's icon on the desktop shows that Qt read the option as written.
+qt_options() {
+  local dash=$1
+  printf '%s\n' "${dash}platform" xcb "${dash}platformpluginpath" "$work/no-plugins" \
+    "${dash}platformtheme" none "${dash}plugin" none "${dash}qwindowgeometry" 448x546+0+0 \
+    "${dash}qwindowicon" none "${dash}qwindowtitle" Tavorix "${dash}reverse" \
+    "${dash}session" tavorix-check "${dash}display" "$desktop" "${dash}geometry" 448x546+0+0 \
+    "${dash}style" fusion "${dash}style=fusion" "${dash}stylesheet" /dev/null \
+    "${dash}stylesheet=/dev/null" "${dash}widgetcount" "${dash}qmljsdebugger" port:0 \
+    "${dash}qmljsdebugger=port:0"
+}
+
+check_qt_options_either_spelling() {
+  start_desktop
+  desktop=$DISPLAY
+  Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp -noreset 5>"$work/other-display" \
+    2>/dev/null &
+  started+=($!)
+  wait_for "a second X server" test -s "$work/other-display"
+  local dash options
+  for dash in - --; do
+    mapfile -t options < <(qt_options "$dash")
+    start_program env DISPLAY=":$(cat "$work/other-display")" "$program" "${options[@]}"
+    wait_for "the icon of the program started with Qt's $dash options" tray_icon
+    kill -TERM "$program_pid"
+    expect_exit 0 "started with Qt's $dash options, then sent TERM"
+  done
+  # A value joined to an option Qt reads as the next word would be left unread by Qt: refused
+  # before any display is opened.
+  status=$(run_headless --platform=xcb)
+  ((status == 2)) || fail "--platform=xcb ended with $status"
+  expect_lines "$work/stderr" "^tavorix: --platform takes no value after '='; see --help\$"
+}
+
 check_second_start() {
   start_desktop
   start_first
