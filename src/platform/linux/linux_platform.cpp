@@ -27,6 +27,7 @@
 #include "platform/linux/hive_file.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/memory_info.h"
+#include "platform/linux/qt_arguments.h"
 #include "platform/linux/registry.h"
 #include "platform/linux/session.h"
 #include "platform/linux/shell.h"
@@ -47,21 +48,28 @@ std::string environment(const char* name) {
 
 using XConnection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 
-// In a Wayland session the program runs on Wayland natively, and on X11 (Xwayland) where Qt's
-// Wayland platform is not installed. A platform chosen by hand is taken as it is.
-bool waylandFirst() {
-  return environment("QT_QPA_PLATFORM").empty() && !environment("WAYLAND_DISPLAY").empty();
+// The platform Qt will take: the one named on the command line, else QT_QPA_PLATFORM's.
+std::string chosenPlatform(const std::vector<std::string>& toolkitArguments) {
+  return qtArgumentValue(toolkitArguments, "platform").value_or(environment("QT_QPA_PLATFORM"));
 }
 
-// Throws when Qt would find no display to open. A platform chosen by hand other than X (the
-// offscreen one, say) is taken as it is. The connection is to be held until Qt has its own: a
-// server with no other client resets when the last one leaves, and refuses clients meanwhile.
-XConnection checkDisplay() {
+// In a Wayland session the program runs on Wayland natively, and on X11 (Xwayland) where Qt's
+// Wayland platform is not installed. A platform chosen by hand is taken as it is.
+bool waylandFirst(const std::vector<std::string>& toolkitArguments) {
+  return chosenPlatform(toolkitArguments).empty() && !environment("WAYLAND_DISPLAY").empty();
+}
+
+// Throws when Qt would find no display to open: the one named on the command line, else
+// DISPLAY's. A platform chosen by hand other than X (the offscreen one, say) is taken as it is.
+// The connection is to be held until Qt has its own: a server with no other client resets when
+// the last one leaves, and refuses clients meanwhile.
+XConnection checkDisplay(const std::vector<std::string>& toolkitArguments) {
   XConnection none(nullptr, &xcb_disconnect);
-  const std::string chosen = environment("QT_QPA_PLATFORM");
+  const std::string chosen = chosenPlatform(toolkitArguments);
   if (!chosen.empty() && !chosen.starts_with("xcb")) return none;
-  if (waylandFirst()) return none;
-  const std::string display = environment("DISPLAY");
+  if (waylandFirst(toolkitArguments)) return none;
+  const std::string display =
+      qtArgumentValue(toolkitArguments, "display").value_or(environment("DISPLAY"));
   if (display.empty()) throw std::runtime_error("no display: DISPLAY is not set");
   XConnection connection(xcb_connect(display.c_str(), nullptr), &xcb_disconnect);
   if (xcb_connection_has_error(connection.get()) != 0) {
@@ -83,14 +91,15 @@ void startupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 }
 
 std::unique_ptr<QApplication> startQt(const std::vector<std::string>& toolkitArguments) {
-  const XConnection probe = checkDisplay();
+  const XConnection probe = checkDisplay(toolkitArguments);
   // Qt gets the program's name, the platforms to try, and the arguments meant for it; it keeps
   // them for as long as it runs.
   static std::vector<std::string> arguments;
   static std::vector<char*> argv;
   static int argc = 0;
   arguments = {"tavorix"};
-  if (waylandFirst()) arguments.insert(arguments.end(), {"-platform", "wayland;xcb"});
+  if (waylandFirst(toolkitArguments))
+    arguments.insert(arguments.end(), {"-platform", "wayland;xcb"});
   arguments.insert(arguments.end(), toolkitArguments.begin(), toolkitArguments.end());
   argv.clear();
   for (std::string& argument : arguments) argv.push_back(argument.data());

@@ -249,6 +249,26 @@ check_qt_options_either_spelling() {
   expect_lines "$work/stderr" "^tavorix: --platform takes no value after '='; see --help\$"
 }
 
+check_qt_choices_without_display() {
+  # The display check looks where Qt will: with DISPLAY unset, a display named on the command
+  # line is the one opened, and a platform that needs no display starts without one.
+  start_desktop
+  desktop=$DISPLAY
+  local dash
+  for dash in - --; do
+    start_program env -u DISPLAY "$program" "${dash}display" "$desktop"
+    wait_for "the icon of the program started with ${dash}display and no DISPLAY" tray_icon
+    kill -TERM "$program_pid"
+    expect_exit 0 "started with ${dash}display, then sent TERM"
+    # Offscreen there is no notification area, which the program says once it has waited for one.
+    start_program env -u DISPLAY "$program" "${dash}platform" offscreen
+    wait_for "the program started with ${dash}platform offscreen to find no tray" \
+      grep -qF 'tavorix: no notification area' "$work/stderr"
+    kill -TERM "$program_pid"
+    expect_exit 0 "started with ${dash}platform offscreen, then sent TERM"
+  done
+}
+
 check_second_start() {
   start_desktop
   start_first
