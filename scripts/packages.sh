@@ -7,9 +7,10 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland libgl-dev libxcb1-d
 
 # To build every preset and run every test: the test framework, the Windows cross build and Wine, a
 # display server, a window manager and tray hosts for the end-to-end tests (XFCE's panel; sway
-# with waybar, headless), clang's fuzzer, and what makes and checks the packages.
+# with waybar, headless), xrdb for a screen's Xft.dpi, clang's fuzzer, and what makes and checks the
+# packages.
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
-  g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils openbox trayer
+  g++-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool x11-utils x11-xserver-utils openbox trayer
   xfce4-panel xfconf sway waybar dbus-daemon dbus-bin systemd python3
   clang libclang-rt-14-dev desktop-file-utils imagemagick dpkg-dev lintian unzip gnuplot-nox
   at-spi2-core python3-gi gir1.2-atspi-2.0 qt6-gtk-platformtheme gnome-themes-extra qt6ct

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end checks of how the window draws: the spin fields' arrows after a click into each
-# field, the window at twice the scale (its controls, read through the accessibility bus, inside
-# the client area and placed as at scale 1), and the tray icon's sizes as a StatusNotifierItem host
-# reads them and as a tall XEmbed tray shows it. Each check runs under an X server of its own.
-# screenshot-scaled takes the README's picture of the window at scale 2 (OUTPUT: a .png).
+# field, the window at each scale of a table (its controls, read through the accessibility bus,
+# inside the client area and placed as at scale 1), and the tray icon's sizes as a
+# StatusNotifierItem host reads them and as a tall XEmbed tray shows it. Each check runs under an
+# X server of its own. screenshot-scaled takes the README's picture of the window at scale 2
+# (OUTPUT: a .png); a scale's check given OUTPUT leaves there the screen at that scale.
 # usage: scale_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK [OUTPUT]
 set -euo pipefail
 
@@ -94,52 +95,71 @@ controls_in_pixels() {
     { print $1, $2, $3, ($4 - left) * unit, ($5 - top) * unit, $6 * unit, $7 * unit }' "$work/walk"
 }
 
-check_scaled_twice() {
-  # Qt scales the whole window; nothing of it may be cut by the window's own size.
+# The window at the scale that SETTING gives (NAME=VALUE, an environment variable of Qt's, or
+# RESOURCE:VALUE, an X resource merged on the check's own server), SCALE: its client area is the
+# layout's 224 x 273 times the scale, each side rounded to the nearest pixel as Qt rounds a
+# window's size in pixels (half up: 341.25 gives 341, 409.5 gives 410), the window on the screen,
+# and each control read through the accessibility bus inside the client area, at SCALE times its
+# place at scale 1, overlapping no control it did not overlap there.
+window_at_scale() {
+  local setting=$1 scale=$2 width height
+  width=$(awk -v s="$scale" 'BEGIN {print int(224 * s + 0.5)}')
+  height=$(awk -v s="$scale" 'BEGIN {print int(273 * s + 0.5)}')
+  # Qt scales the whole window; nothing of it may be cut by the window's own size or the screen's.
   start_x 2048x1536
   start_window_manager
   start_tray_host
   start_accessibility_bus
-  export QT_SCALE_FACTOR=2
-  show_window
-  client_area 448x546
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  ((WIDTH == 448 && HEIGHT > 546)) || fail "window is $WIDTH x $HEIGHT at scale 2"
-  ((X + WIDTH <= 2048 && Y + HEIGHT <= 1536)) || fail "the window at $X,$Y runs off the screen"
-  controls_in_pixels 448x546 >"$work/scale-2" || fail "the walk at scale 2 is not on the screen"
-  # The same walk at scale 1, from the same layout: the place of each control at scale 2 is twice
-  # its place there.
-  kill "$program_pid"
-  expect_exit 0 "ended by TERM at scale 2"
-  export QT_SCALE_FACTOR=1
+  # The walk at scale 1 first, on the server as it starts, whatever scale the caller's
+  # environment asks for.
+  unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR_ROUNDING_POLICY QT_FONT_DPI \
+    QT_ENABLE_HIGHDPI_SCALING QT_USE_PHYSICAL_DPI
   show_window
   client_area 224x273
   controls_in_pixels 224x273 >"$work/scale-1" || fail "the walk at scale 1 is not on the screen"
+  kill "$program_pid"
+  expect_exit 0 "ended by TERM at scale 1"
+  if [[ $setting == *=* ]]; then
+    export "${setting?}"
+  else
+    xrdb -merge <<<"$setting" || fail "xrdb could not merge $setting"
+  fi
+  show_window
+  client_area "${width}x$height"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  ((WIDTH == width && HEIGHT > height)) || fail "window is $WIDTH x $HEIGHT with $setting"
+  ((X >= 0 && Y >= 0 && X + WIDTH <= 2048 && Y + HEIGHT <= 1536)) ||
+    fail "the window at $X,$Y runs off the screen with $setting"
+  controls_in_pixels "${width}x$height" >"$work/scaled" ||
+    fail "the walk with $setting is not on the screen"
+  if [[ -n $output ]]; then import -window root "$output"; fi
   local verdict
-  verdict=$(awk -F'\t' '
+  verdict=$(awk -F'\t' -v s="$scale" -v width="$width" -v height="$height" '
     # Whether the boxes of a and b share more than slack pixels each way.
     function meet(x, y, w, h, a, b, slack) {
       return x[a] + slack < x[b] + w[b] && x[b] + slack < x[a] + w[a] &&
         y[a] + slack < y[b] + h[b] && y[b] + slack < y[a] + h[a]
     }
-    # Two pixels of rounding either way.
+    # Two pixels either way at every scale: the bus gives whole units, exact times the unit, and
+    # where a Qt gives pixels instead each edge is rounded by half a pixel, so that a place from
+    # the corner of the client area or a size is off by one at most, however large the scale.
     function off(a, b) { return a - b > 2 || b - a > 2 }
     FILENAME ~ /scale-1$/ { role1[$1] = $2; text1[$1] = $3; x1[$1] = $4; y1[$1] = $5; w1[$1] = $6; h1[$1] = $7; next }
     { n++; path[n] = $1; role[$1] = $2; text[$1] = $3; x[$1] = $4; y[$1] = $5; w[$1] = $6; h[$1] = $7 }
     END {
       for (p in role1) listed++
-      if (listed != n) print "the walk shows " n " controls at scale 2 and " listed " at scale 1"
+      if (listed != n) print "the walk shows " n " controls scaled and " listed " at scale 1"
       for (i = 1; i <= n; i++) {
         p = path[i]
         what = role[p] " \"" text[p] "\" (" p ")"
         at = x[p] "," y[p] " " w[p] "x" h[p]
-        if (x[p] < 0 || y[p] < 0 || x[p] + w[p] > 448 || y[p] + h[p] > 546)
-          print what " at " at " runs out of the 448x546 client area"
+        if (x[p] < 0 || y[p] < 0 || x[p] + w[p] > width || y[p] + h[p] > height)
+          print what " at " at " runs out of the " width "x" height " client area"
         if (!(p in role1)) { print what " is not in the walk at scale 1"; continue }
         if (role1[p] != role[p]) { print what " is a " role1[p] " at scale 1"; continue }
         # A text that changed between the walks (a figure) may change its width.
-        if (off(x[p], 2 * x1[p]) || off(y[p], 2 * y1[p]) || off(h[p], 2 * h1[p]) ||
-            (text1[p] == text[p] && off(w[p], 2 * w1[p])))
+        if (off(x[p], s * x1[p]) || off(y[p], s * y1[p]) || off(h[p], s * h1[p]) ||
+            (text1[p] == text[p] && off(w[p], s * w1[p])))
           print what " is at " at ", at scale 1 at " x1[p] "," y1[p] " " w1[p] "x" h1[p]
       }
       for (i = 1; i <= n; i++)
@@ -147,12 +167,20 @@ check_scaled_twice() {
           p = path[i]; q = path[j]
           if (meet(x, y, w, h, p, q, 2) && (p in role1) && (q in role1) &&
               !meet(x1, y1, w1, h1, p, q, 0))
-            print role[p] " \"" text[p] "\" and " role[q] " \"" text[q] "\" overlap at scale 2 only"
+            print role[p] " \"" text[p] "\" and " role[q] " \"" text[q] "\" overlap scaled only"
         }
-    }' "$work/scale-1" "$work/scale-2")
-  [[ -z $verdict ]] || fail "at scale 2:"$'\n'"$verdict"
+    }' "$work/scale-1" "$work/scaled")
+  [[ -z $verdict ]] || fail "with $setting (scale $scale):"$'\n'"$verdict"
   kill -0 "$program_pid" || fail "the program ended"
 }
+
+# The scales of the window checked, one case a line: how the scale is set, and the scale. Xft.dpi
+# is the desktop's font resolution, which Qt 6 takes for the screen's scale (192 / 96).
+check_scaled_125_percent() { window_at_scale QT_SCALE_FACTOR=1.25 1.25; }
+check_scaled_150_percent() { window_at_scale QT_SCALE_FACTOR=1.5 1.5; }
+check_scaled_twice() { window_at_scale QT_SCALE_FACTOR=2 2; }
+check_screen_scaled_twice() { window_at_scale QT_SCREEN_SCALE_FACTORS=2 2; }
+check_xft_dpi_192() { window_at_scale Xft.dpi:192 2; }
 
 # The README's picture of the window at twice the scale, its frame included.
 picture_screenshot_scaled() {
