@@ -472,12 +472,19 @@ check_maximize_item() {
   choose_from_menu m # "&Maximize"
   wait_for "the window shown by \"&Maximize\"" is_restored
   wait_for "the shown window to be active" is_active
-  xdotool windowminimize "$window"
-  wait_for "the window minimised" is_minimised
-  sleep 0.6
-  choose_from_menu m
-  wait_for "the minimised window back, restored" is_restored
-  wait_for "the restored window to be active" is_active
+  # Several times over: a window shown with its minimised state left on it still comes back
+  # restored in some rounds, as openbox's withdrawal of the hidden window and the program's new
+  # map fall out; one round alone let such a fault pass in many runs (nine in ten on a busy
+  # machine).
+  local round
+  for round in 1 2 3 4 5; do
+    xdotool windowminimize "$window"
+    wait_for "the window minimised ($round)" is_minimised
+    sleep 0.6
+    choose_from_menu m
+    wait_for "the minimised window back, restored ($round)" is_restored
+    wait_for "the restored window to be active ($round)" is_active
+  done
   sleep 1.2 # a status tick, for the picture
   picture
   kill -0 "$program_pid" || fail "the program ended"
