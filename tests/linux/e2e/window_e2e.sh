@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the main window's reach and end: where it is shown, that it stays within
 # the user's reach when there is no notification area, and that a termination signal ends the
-# program whatever box is open. Each check runs under an X server of its own.
+# program whatever box or menu is open. Each check runs under an X server of its own.
 # usage: window_e2e.sh --list | PROGRAM X_CLOSE_WINDOW CHECK
 set -euo pipefail
 
@@ -342,6 +342,19 @@ check_signal_restart_question() {
   ! grep -q '^"Optimize"' "$(settings_file)" 2>/dev/null || fail "settings stored before the end"
   kill -s TERM "$program_pid"
   expect_exit 0 "SIGTERM with the restart question open"
+  grep -q '^"Optimize"=dword:0000000a' <(tr -d '\r' <"$(settings_file)") ||
+    fail "the settings were not saved: $(cat "$(settings_file)" 2>/dev/null || echo 'no file')"
+}
+
+check_signal_tray_menu() {
+  # The program's own pop-up menu open from the icon in trayer (an XEmbed tray, which draws no
+  # menu of its own), running a loop of its own: the program ends as Exit does, the settings saved.
+  start_desktop
+  start_in_tray
+  open_popup
+  ! grep -q '^"Optimize"' "$(settings_file)" 2>/dev/null || fail "settings stored before the end"
+  kill -s TERM "$program_pid"
+  expect_exit 0 "SIGTERM with the tray's menu open"
   grep -q '^"Optimize"=dword:0000000a' <(tr -d '\r' <"$(settings_file)") ||
     fail "the settings were not saved: $(cat "$(settings_file)" 2>/dev/null || echo 'no file')"
 }
