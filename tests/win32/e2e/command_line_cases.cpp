@@ -111,7 +111,8 @@ int secondStart(const std::wstring& programPath, const std::wstring&) {
   if (window == nullptr) return 1;
   checkHandsOver(programPath, window, "the hidden window of the first copy is shown in front");
   checkHandsOver(programPath, window, "a shown window stays shown, in front");
-  check(chooseFromTrayMenu(first, window, "E"), "E picks \"&Enabled\": monitoring is off");
+  check(chooseFromTrayMenu(first, window, "E", monitoringOff),
+        "E picks \"&Enabled\": monitoring is off");
   check(becomesHidden(window), "the window is put away with monitoring off");
   check(trayTip() == L"Tavorix Disabled", "the icon's tip says so");
   // "&Maximize" alone would leave the window hidden while monitoring is off.

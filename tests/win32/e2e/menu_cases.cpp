@@ -94,7 +94,7 @@ int exitItem(const std::wstring& programPath, const std::wstring&) {
     if (window == nullptr) return 1;
     DWORD value = 0;
     check(!storedDword(L"Optimize", value, HKEY_LOCAL_MACHINE), "no settings before the close");
-    check(chooseFromTrayMenu(program, window, "X"),
+    check(chooseFromTrayMenu(program, window, "X", [&] { return program.hasEnded(); }),
           "a right press opens the menu and X picks \"E&xit\"");
     checkEndsWithZero(program, "\"E&xit\" ends the program with status 0");
     check(trayLetsGo(), "the tray icon is removed");
@@ -110,14 +110,16 @@ int maximizeItem(const std::wstring& programPath, const std::wstring&) {
   Program program(programPath);
   HWND window = startedWindow(program);
   if (window == nullptr) return 1;
-  check(chooseFromTrayMenu(program, window, "M"), "M picks \"&Maximize\" from the tray's menu");
+  const auto shown = [&] { return IsWindowVisible(window) != FALSE; };
+  check(chooseFromTrayMenu(program, window, "M", shown),
+        "M picks \"&Maximize\" from the tray's menu");
   check(waitFor([&] { return foreground(window); }, kStepLimitMs),
         "the hidden window is shown in front");
   HWND application = GetWindow(window, GW_OWNER);
   PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   check(waitFor([&] { return IsIconic(application) && !IsWindowVisible(window); }, kStepLimitMs),
         "the window is minimised");
-  check(chooseFromTrayMenu(program, window, "M"), "M picks \"&Maximize\" once more");
+  check(chooseFromTrayMenu(program, window, "M", shown), "M picks \"&Maximize\" once more");
   const bool restored =
       waitFor([&] { return !IsIconic(application) && foreground(window); }, kStepLimitMs);
   // Which part is missing: a window shown while the program stays minimised looks shown to the
@@ -135,7 +137,8 @@ int restartQuestion(const std::wstring& programPath, const std::wstring& picture
   Program program(programPath);
   HWND window = startedWindow(program);
   if (window == nullptr) return 1;
-  check(chooseFromTrayMenu(program, window, "R"),
+  check(chooseFromTrayMenu(program, window, "R",
+                           [&] { return findWindow(kBoxClass, program.id(), true) != nullptr; }),
         "R picks \"&Restart Windows\" from the tray's menu");
   answerNo(program, picture);
   check(!IsWindowVisible(window), "the window stays hidden");

@@ -55,6 +55,10 @@ bool Program::ended(DWORD limitMs, DWORD& status) const {
   return GetExitCodeProcess(info_.hProcess, &status) != FALSE;
 }
 
+bool Program::hasEnded() const {
+  return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
+}
+
 HWND startedWindow(const Program& program) {
   check(program.started(), "the program starts");
   if (!program.started()) return nullptr;

@@ -25,6 +25,7 @@ class Program {
   bool workingSetMb(long& now, long& peak) const;
   // The exit status once the process ended within the limit; false while it still runs.
   bool ended(DWORD limitMs, DWORD& status) const;
+  bool hasEnded() const;
 
  private:
   PROCESS_INFORMATION info_ = {};

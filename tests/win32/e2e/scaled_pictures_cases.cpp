@@ -126,7 +126,8 @@ int trayAfterDpiChange(const std::wstring& programPath, const std::wstring&) {
   if (window == nullptr) return 1;
   const int side = GetSystemMetrics(SM_CXSMICON);
   check(side == 32, "small icons are 32 px in the session");
-  check(chooseFromTrayMenu(program, window, "E"), "E picks \"&Enabled\" from the tray's menu");
+  check(chooseFromTrayMenu(program, window, "E", monitoringOff),
+        "E picks \"&Enabled\" from the tray's menu");
   check(waitFor([&] { return trayShowsIcon(side, false); }, kStepLimitMs),
         "the crossed-out dial is drawn at 32 px");
   RECT frame = {};

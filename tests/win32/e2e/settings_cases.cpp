@@ -122,7 +122,7 @@ int amountAbove16Bits(const std::wstring& programPath, const std::wstring& unixM
     // Overwritten behind the program's back, so that only the close's own write brings it back.
     storeMachineSetting(L"Optimize", DWORD{1});
     check(hideFromTray(window), "a left press hides it again");
-    check(chooseFromTrayMenu(program, window, "X"),
+    check(chooseFromTrayMenu(program, window, "X", [&] { return program.hasEnded(); }),
           "a right press opens the menu and X picks \"E&xit\"");
     checkEndsWithZero(program, "\"E&xit\" ends the program with status 0");
     check(storedIs(L"Optimize", 70000), "\"Optimize\" is stored as 70000");

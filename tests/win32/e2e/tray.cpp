@@ -55,28 +55,35 @@ void checkShownInFront(HWND window) {
   check(comesToFront(window), "the shown window is in the foreground");
 }
 
-bool chooseFromTrayMenu(const Program& program, HWND window, const char* key) {
-  // A menu opened while the front still changes (a window of the program just brought forward)
-  // closes at once, and a key typed then is lost with the menu left open: each step is tried
-  // again, a press only while no menu is seen and a key only while the menu is still open.
+bool chooseFromTrayMenu(const Program& program, HWND window, const char* key,
+                        const std::function<bool()>& picked) {
+  // A right press handled just after the window was hidden and shown again (a hand-over does
+  // that) opens a menu that Wine cancels a few milliseconds later, when the X server's late
+  // focus-out reaches it, and a menu opened while the front still changes drops the key typed
+  // into it: both are tried again, a press while no menu is seen and the key while one is.
   constexpr DWORD kTakenMs = 2000;
   const auto inFront = [&] {
     DWORD owner = 0;
     GetWindowThreadProcessId(GetForegroundWindow(), &owner);
     return owner == program.id();
   };
+  const auto menuShown = [&] { return findWindow(kMenuClass, program.id(), true) != nullptr; };
   const DWORD start = GetTickCount();
-  bool opened = false;
-  while (!opened && GetTickCount() - start < kStepLimitMs) {
-    trayPress(window, WM_RBUTTONDOWN);
-    opened = menuOpens(program.id(), kTakenMs);
-  }
-  while (opened && GetTickCount() - start < 2 * kStepLimitMs) {
+  while (GetTickCount() - start < 2 * kStepLimitMs) {
+    if (!menuShown()) {
+      trayPress(window, WM_RBUTTONDOWN);
+      if (!menuOpens(program.id(), kTakenMs)) continue;
+    }
+    // The program's one thread opens a menu only after it has handled an earlier pick, so a key
+    // is never typed for an item already chosen.
+    if (picked()) break;
     waitFor(inFront, kTakenMs);
-    typeKeys(key);
-    if (menuCloses(program.id(), kTakenMs)) return true;
+    if (menuShown()) typeKeys(key);
+    if (waitFor(picked, kTakenMs)) break;
   }
-  return false;
+  // A menu opened again only to find the pick made is closed as the user would close it.
+  if (menuShown()) typeKeys("\x1b");
+  return picked();
 }
 
 // The tooltip control's messages carry pointers, so they point into memory of its process.
@@ -117,6 +124,10 @@ std::wstring trayTip() {
   if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
   CloseHandle(process);
   return tip;
+}
+
+bool monitoringOff() {
+  return trayTip() == L"Tavorix Disabled";
 }
 
 }  // namespace e2e

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "picture.h"
@@ -27,10 +28,15 @@ bool hideFromTray(HWND window);
 // A left press on the icon, checked to show the window in the foreground.
 void checkShownInFront(HWND window);
 // The tray's pop-up menu opened by a right press on the icon, and an item chosen with its
-// mnemonic key, as a user does.
-bool chooseFromTrayMenu(const Program& program, HWND window, const char* key);
+// mnemonic key, as a user does, until `picked` holds: the state the item changes, which must not
+// hold before. A menu that closes is no proof of a pick, since Wine also ends one with no item
+// when the X focus leaves the window; whether `picked` held within the limit.
+bool chooseFromTrayMenu(const Program& program, HWND window, const char* key,
+                        const std::function<bool()>& picked);
 
 // The tip of the icon, read from the tooltip control that shows it in Wine's notification area.
 std::wstring trayTip();
+// Whether the tip says that monitoring is off.
+bool monitoringOff();
 
 }  // namespace e2e

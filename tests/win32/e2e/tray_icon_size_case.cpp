@@ -16,7 +16,8 @@ int trayIconSize(const std::wstring& programPath, const std::wstring&) {
   Program program(programPath);
   HWND window = startedWindow(program);
   if (window == nullptr) return 1;
-  check(chooseFromTrayMenu(program, window, "E"), "E picks \"&Enabled\" from the tray's menu");
+  check(chooseFromTrayMenu(program, window, "E", monitoringOff),
+        "E picks \"&Enabled\" from the tray's menu");
   Sleep(1000);
   check(wineTray() != nullptr, "Wine's notification area is shown");
   const ShownArea shown = trayShown();
