@@ -1,8 +1,10 @@
 // The command line and the one copy per session: --status into a pipe, as a scheduler's log or
 // a redirection gets it, and later starts handing over to the running copy.
 #include <cstdio>
+#include <future>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "cases.h"
 #include "check.h"
@@ -51,6 +53,56 @@ int formsRunning() {
       reinterpret_cast<LPARAM>(&count));
   return count;
 }
+
+// A window of the driver's own put in front, as another program's would be, on a thread of its
+// own that answers what the change of front sends it.
+class WindowInFront {
+ public:
+  WindowInFront() {
+    std::promise<HWND> made;
+    std::future<HWND> shown = made.get_future();
+    thread_ = std::thread([&made, this] {
+      threadId_ = GetCurrentThreadId();
+      WNDCLASSW kind = {};
+      kind.lpfnWndProc = DefWindowProcW;
+      kind.hInstance = GetModuleHandleW(nullptr);
+      kind.lpszClassName = L"E2eInFront";
+      RegisterClassW(&kind);
+      HWND window = CreateWindowExW(0, kind.lpszClassName, L"in front", WS_OVERLAPPEDWINDOW, 500,
+                                    400, 300, 200, nullptr, nullptr, kind.hInstance, nullptr);
+      ShowWindow(window, SW_SHOW);
+      made.set_value(window);
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+      DestroyWindow(window);
+    });
+    window_ = shown.get();
+  }
+  ~WindowInFront() {
+    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  HWND window() const { return window_; }
+
+  // Whether the window came in front and stayed there a while. Wine gives the X focus to a
+  // window of the program when the program reads its late MapNotify, even after this one came
+  // in front, and then puts its desktop in front: brought forward again until it stays.
+  bool holdsTheFront() const {
+    constexpr DWORD kSettledMs = 1000;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < kStepLimitMs) {
+      SetForegroundWindow(window_);
+      if (!waitFor([&] { return GetForegroundWindow() == window_; }, kSettledMs)) continue;
+      if (!waitFor([&] { return GetForegroundWindow() != window_; }, kSettledMs)) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::thread thread_;
+  DWORD threadId_ = 0;
+  HWND window_ = nullptr;
+};
 
 bool inFront(HWND window) {
   return waitFor([&] { return IsWindowVisible(window) && GetForegroundWindow() == window; },
@@ -110,7 +162,15 @@ int secondStart(const std::wstring& programPath, const std::wstring&) {
   HWND window = startedWindow(first);
   if (window == nullptr) return 1;
   checkHandsOver(programPath, window, "the hidden window of the first copy is shown in front");
-  checkHandsOver(programPath, window, "a shown window stays shown, in front");
+  // Behind another window: one already in front would pass before the hand-over is handled,
+  // and one hidden and shown again while it holds the X focus loses it, since Wine reads the
+  // unmap's focus-out after the window is back in front and puts its desktop there (no window
+  // manager gives the focus back to the prefix's unmanaged windows).
+  {
+    WindowInFront other;
+    check(other.holdsTheFront(), "another window is in front");
+    checkHandsOver(programPath, window, "a shown window behind another stays shown, in front");
+  }
   check(chooseFromTrayMenu(first, window, "E", monitoringOff),
         "E picks \"&Enabled\": monitoring is off");
   check(becomesHidden(window), "the window is put away with monitoring off");
