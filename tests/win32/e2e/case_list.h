@@ -22,6 +22,7 @@ E2E_CASE("maximize-item", maximizeItem, "", "")
 E2E_CASE("restart-question", restartQuestion, "", "")
 E2E_CASE("spin-arrows", spinArrows, "", "")
 E2E_CASE("status-output", statusOutput, "", "")
+E2E_CASE("optimize-output", optimizeOutput, "", "")
 E2E_CASE("second-start", secondStart, "", "")
 // The link label, hovered and clicked: the link reaches the stand-in for the desktop's opener
 // through Wine's browser, which writes what it was given to FILE.

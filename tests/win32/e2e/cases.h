@@ -33,6 +33,7 @@ int regularPass(const std::wstring& programPath, const std::wstring& unixMeminfo
 
 // command_line_cases.cpp
 int statusOutput(const std::wstring& programPath, const std::wstring& file);
+int optimizeOutput(const std::wstring& programPath, const std::wstring& file);
 int secondStart(const std::wstring& programPath, const std::wstring& file);
 
 // menu_cases.cpp

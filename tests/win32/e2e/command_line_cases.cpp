@@ -1,5 +1,5 @@
-// The command line and the one copy per session: --status into a pipe, as a scheduler's log or
-// a redirection gets it, and later starts handing over to the running copy.
+// The command line and the one copy per session: --status and --optimize into pipes, as a
+// scheduler's log or a redirection gets them, and later starts handing over to the running copy.
 #include <cstdio>
 #include <future>
 #include <regex>
@@ -10,6 +10,7 @@
 #include "check.h"
 #include "controls.h"
 #include "program.h"
+#include "registry.h"
 #include "tray.h"
 
 namespace e2e {
@@ -39,6 +40,42 @@ struct Pipe {
     return text;
   }
 };
+
+// What a start with options wrote into the pipes it was given, and how it ended.
+struct Finished {
+  bool started = false;
+  std::string printed;
+  std::string told;
+  DWORD status = 1;
+};
+
+Finished runWithPipes(const std::wstring& programPath, const std::wstring& arguments) {
+  wchar_t full[MAX_PATH];
+  GetFullPathNameW(programPath.c_str(), MAX_PATH, full, nullptr);
+  std::wstring commandLine = L"\"" + std::wstring(full) + L"\" " + arguments;
+  Pipe out;
+  Pipe error;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out.write;
+  startup.hStdError = error.write;
+  PROCESS_INFORMATION process = {};
+  Finished finished;
+  finished.started = CreateProcessW(full, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                    nullptr, &startup, &process) != FALSE;
+  if (!finished.started) return finished;
+  CloseHandle(process.hThread);
+  finished.printed = out.drain();
+  finished.told = error.drain();
+  WaitForSingleObject(process.hProcess, kStepLimitMs);
+  GetExitCodeProcess(process.hProcess, &finished.status);
+  CloseHandle(process.hProcess);
+  std::printf("%ls printed:\n%s\ntold:\n%s\nexit status %lu\n", arguments.c_str(),
+              finished.printed.c_str(), finished.told.c_str(), finished.status);
+  return finished;
+}
 
 // Windows of the form's class in every process: one per running copy.
 int formsRunning() {
@@ -124,36 +161,49 @@ void checkHandsOver(const std::wstring& programPath, HWND window, const char* wh
 }  // namespace
 
 int statusOutput(const std::wstring& programPath, const std::wstring&) {
-  wchar_t full[MAX_PATH];
-  GetFullPathNameW(programPath.c_str(), MAX_PATH, full, nullptr);
-  std::wstring commandLine = L"\"" + std::wstring(full) + L"\" --status";
-  Pipe out;
-  Pipe error;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = out.write;
-  startup.hStdError = error.write;
-  PROCESS_INFORMATION process = {};
-  const bool started = CreateProcessW(full, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &process) != FALSE;
-  check(started, "tavorix.exe --status starts with a pipe for its output");
-  if (!started) return 1;
-  CloseHandle(process.hThread);
-  const std::string printed = out.drain();
-  const std::string told = error.drain();
-  DWORD status = 1;
-  WaitForSingleObject(process.hProcess, kStepLimitMs);
-  GetExitCodeProcess(process.hProcess, &status);
-  CloseHandle(process.hProcess);
-  std::printf("printed:\n%s\ntold:\n%s\nexit status %lu\n", printed.c_str(), told.c_str(), status);
-  check(status == 0, "--status ends with status 0");
-  check(std::regex_match(printed, std::regex("Free Physical Memory: [0-9,]+ / [0-9,]+ Mo\r\n"
-                                             "CPU usage: [0-9]+%\r\n")),
+  const Finished run = runWithPipes(programPath, L"--status");
+  check(run.started, "tavorix.exe --status starts with a pipe for its output");
+  if (!run.started) return 1;
+  check(run.status == 0, "--status ends with status 0");
+  check(std::regex_match(run.printed, std::regex("Free Physical Memory: [0-9,]+ / [0-9,]+ Mo\r\n"
+                                                 "CPU usage: [0-9]+%\r\n")),
         "the memory line and the CPU line reach the pipe, one a line");
-  check(told.empty(), "nothing on the error stream");
+  check(run.told.empty(), "nothing on the error stream");
   check(formsRunning() == 0, "no window was made");
+  return 0;
+}
+
+// A pass prints its one line on the standard output; a refused amount prints its one line, which
+// names --help, on the error stream. None makes a window or the settings key, which it reads.
+int optimizeOutput(const std::wstring& programPath, const std::wstring&) {
+  const FreshSettings settings;
+  struct Expected {
+    const wchar_t* arguments;
+    DWORD status;
+    const char* printed;
+    const char* told;
+  };
+  const Expected kRuns[] = {
+      {L"--optimize=100", 0, "Optimized 100 Mo in [0-9]+[.,][0-9]{3} s\r\n", ""},
+      // No amount: the stored one is read, and with none stored the layout's 10 is taken.
+      {L"--optimize", 0, "Optimized 10 Mo in [0-9]+[.,][0-9]{3} s\r\n", ""},
+      {L"--optimize=0", 2, "",
+       "tavorix: bad amount '0' for --optimize \\(a whole number of MB from 1 to 134217727\\); "
+       "see --help\r\n"},
+  };
+  for (const Expected& expected : kRuns) {
+    const Finished run = runWithPipes(programPath, expected.arguments);
+    check(run.started, "tavorix.exe starts with pipes for its output");
+    if (!run.started) return 1;
+    check(run.status == expected.status, "it ends with the status expected");
+    check(std::regex_match(run.printed, std::regex(expected.printed)),
+          "the standard output holds what is expected");
+    check(std::regex_match(run.told, std::regex(expected.told)),
+          "the error stream holds what is expected");
+  }
+  check(formsRunning() == 0, "no window was made");
+  check(!settingsKeyExists(HKEY_LOCAL_MACHINE) && !settingsKeyExists(HKEY_CURRENT_USER),
+        "no settings key was made");
   return 0;
 }
 

@@ -70,6 +70,13 @@ void storeMachineSetting(const wchar_t* name, const wchar_t* text) {
                     static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t)));
 }
 
+bool settingsKeyExists(HKEY root) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
 bool storedDword(const wchar_t* name, DWORD& value, HKEY root) {
   DWORD size = sizeof value;
   return RegGetValueW(root, kSettingsKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size) ==

@@ -27,6 +27,8 @@ class FreshSettings {
 void storeMachineSetting(const wchar_t* name, DWORD value);
 void storeMachineSetting(const wchar_t* name, const wchar_t* text);
 
+// Whether the settings key exists under root, values in it or not.
+bool settingsKeyExists(HKEY root);
 bool storedDword(const wchar_t* name, DWORD& value, HKEY root);
 // Whether the stored value is the expected one; prints what is stored.
 bool storedIs(const wchar_t* name, DWORD expected, HKEY root = HKEY_LOCAL_MACHINE);
