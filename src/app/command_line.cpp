@@ -31,7 +31,8 @@ const Option* findOption(const std::string& name) {
   return nullptr;
 }
 
-// Digits only, from 1 up: a sign, a space or a fraction is a typing error in a script.
+// Digits only, from 1 to the largest amount: a sign, a space or a fraction is a typing error in a
+// script.
 std::int32_t parseAmount(const std::string& text) {
   const std::string wanted = "a whole number of MB from 1 to " + std::to_string(kLargestAmountMB);
   if (text.empty()) refuse("--optimize= needs an amount (" + wanted + ")");
@@ -90,6 +91,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
 }
 
 std::vector<std::string> helpLines() {
+  const std::string largest = std::to_string(kLargestAmountMB);
   return {
       "Usage: tavorix [--optimize[=MB] | --status | --help | --version]",
       "Watches the machine's physical memory and processor load from the tray, and optimises",
@@ -99,9 +101,9 @@ std::vector<std::string> helpLines() {
       "start shows the running copy's window in front (switching its monitoring on first when it",
       "is off) and ends at once with status 0.",
       "",
-      "  --optimize[=MB]  run one optimisation pass of MB megabytes, a whole number from 1 up",
-      "                   (by default the stored \"Optimize\" amount), with no window, and print",
-      "                   \"Optimized N Mo in S s\"",
+      "  --optimize[=MB]  run one optimisation pass of MB megabytes, a whole number from 1 to",
+      "                   " + largest + " (by default the stored \"Optimize\" amount), with no",
+      "                   window, and print \"Optimized N Mo in S s\"",
       "  --status         print the memory line and the CPU line (sampled over one second)",
       "  --help           print this help",
       "  --version        print the program's version",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -160,6 +161,11 @@ TEST_F(CommandRun, HelpAndVersionPrintToTheOutputAndEndWithZeroMakingNoPlatform)
   EXPECT_EQ(run({"--help"}), tavorix::kExitSuccess);
   EXPECT_EQ(out(), tavorix::helpLines());
   EXPECT_NE(out().front().find("--optimize[=MB]"), std::string::npos);
+  // A script that reads "from 1 up" would find a larger amount refused.
+  const std::string largest = std::to_string(tavorix::kLargestAmountMB);
+  EXPECT_TRUE(std::ranges::any_of(out(), [&](const std::string& line) {
+    return line.find(largest) != std::string::npos;
+  })) << "the help names the largest amount taken";
   out().clear();
   EXPECT_EQ(run({"--version"}), tavorix::kExitSuccess);
   EXPECT_EQ(out(), std::vector<std::string>{"Tavorix " TAVORIX_VERSION_FULL});
