@@ -56,16 +56,8 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Polls a command for up to 15 s.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + 15))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what"
-    sleep 0.05
-  done
-}
+# shellcheck source=../wait_for.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../wait_for.sh"
 
 # The bench's control group, named after its pid, in whichever hierarchy it was made.
 groups_of() { find /sys/fs/cgroup -type d -name "tavorix-effect-$1" 2>/dev/null || true; }

@@ -163,16 +163,8 @@ fail() {
   exit 1
 }
 
-# Polls a command for up to 15 s.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + 15))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
+# shellcheck source=../wait_for.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../wait_for.sh"
 
 start_program() {
   (($#)) || set -- "$program"
