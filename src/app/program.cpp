@@ -1,6 +1,7 @@
 // The program entry's steps, in order.
 #include "app/program.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -14,6 +15,26 @@
 #include "ui/main_form.h"
 
 namespace tavorix {
+
+namespace {
+
+// Ends the listening for hand-overs with the run: the handler refers to the form, which ends
+// with it, and a later start must not hand over to a copy that will never show itself, but wait
+// for the lock this copy is about to free.
+class HandOverListening {
+ public:
+  explicit HandOverListening(platform::SessionLock* lock) : lock_(lock) {}
+  ~HandOverListening() {
+    if (lock_ != nullptr) lock_->stopListening();
+  }
+  HandOverListening(const HandOverListening&) = delete;
+  HandOverListening& operator=(const HandOverListening&) = delete;
+
+ private:
+  platform::SessionLock* lock_;
+};
+
+}  // namespace
 
 void reportFatal(platform::Platform& platform, const std::string& text) noexcept {
   try {
@@ -36,6 +57,7 @@ int runProgram(platform::Platform& platform, platform::SessionLock* lock) {
   int status = 0;
   try {
     toolkit::Application application(platform);
+    const HandOverListening listening(lock);
     application.setShowMainForm(false);
     application.setHintHidePause(10000);
     application.setTitle("Tavorix");
@@ -115,14 +137,23 @@ int runWindowless(platform::Launcher& launcher, const CommandLine& line) {
   return status;
 }
 
-// The session's one copy runs the program; any later start hands over to it and ends.
+// The session's one copy runs the program; any later start hands over to it and ends. A copy
+// that holds the lock and takes no hand-over may be on its way out (Exit picked, or the session
+// ending it): the lock is asked for again, and the hand-over tried again, until one of them is
+// had or the patience runs out.
 int runSessionCopy(platform::Launcher& launcher, const CommandLine& line) {
   platform::Console& console = launcher.console();
   try {
-    std::unique_ptr<platform::SessionLock> lock = launcher.lockSession();
-    if (lock == nullptr) {
-      launcher.handOver();
-      return kExitSuccess;
+    const std::uint64_t start = console.steadyMicroseconds();
+    std::unique_ptr<platform::SessionLock> lock;
+    while ((lock = launcher.lockSession()) == nullptr) {
+      try {
+        launcher.handOver();
+        return kExitSuccess;
+      } catch (const std::runtime_error&) {
+        if (console.steadyMicroseconds() - start >= std::uint64_t{kLockPatienceMs} * 1000) throw;
+      }
+      console.pause(kLockRetryPauseMs);
     }
     return runEntry(
         [&] {

@@ -36,6 +36,10 @@ class SessionLock {
   // once, after the platform with its event loop exists. Throws std::runtime_error with the
   // system's reason when the hand-over cannot be received.
   virtual void listenForHandOver(std::function<void()> handOver) = 0;
+  // Takes no more hand-overs, while the lock stays held: a later start's hand-over then fails at
+  // once, as it does once this copy has ended, and the handler is never run again. Called once
+  // the event loop is over, before the platform goes. Does not throw.
+  virtual void stopListening() noexcept = 0;
 };
 
 class Launcher {
@@ -49,7 +53,9 @@ class Launcher {
   // system's reason when the lock cannot be asked for.
   virtual std::unique_ptr<SessionLock> lockSession() = 0;
   // Asks the copy that holds the lock to show itself and returns once it has the request.
-  // Throws std::runtime_error when that copy cannot be reached.
+  // Throws std::runtime_error when that copy cannot be reached: at once when nothing listens
+  // (the copy is ending, or the lock's holder is gone), and after a few seconds at most when a
+  // copy listens but does not take the request (one still starting, under load).
   virtual void handOver() = 0;
   // The platform with its windows, tray and event loop, as createNativePlatform makes it.
   // toolkitArguments are the command line's arguments meant for the window toolkit; throws

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,6 +65,9 @@ TEST_F(SessionCopy, ALaterStartHandsOverAndEndsWithZeroAndTheFirstShowsItsWindow
       const int shownBefore = machine.windows.form().showCount;
       EXPECT_EQ(tavorix::runMain(later, {}), tavorix::kExitSuccess);
       EXPECT_EQ(later.platformsMade, 0) << "the later start makes no window of its own";
+      EXPECT_EQ(later.locksAsked, 1) << "no second lock asked once the hand-over is taken";
+      EXPECT_EQ(later.handOversTried, 1);
+      EXPECT_TRUE(later.consoleLines.pauses.empty()) << "ended at once";
       EXPECT_TRUE(later.consoleLines.errors.empty());
       // Received from the loop, not inside the later start.
       EXPECT_EQ(machine.windows.form().showCount, shownBefore);
@@ -118,14 +125,109 @@ TEST_F(SessionCopy, AStartWithNoLockToBeHadSaysWhyAndMakesNoWindow) {
   EXPECT_EQ(first.platformsMade, 0);
 }
 
-TEST_F(SessionCopy, AHandOverToACopyThatIsNotListeningYetIsAnErrorOfTheLaterStart) {
+TEST_F(SessionCopy, AHandOverToACopyThatNeverListensIsAnErrorOfTheLaterStartAfterABoundedWait) {
   const std::unique_ptr<platform::SessionLock> held = first.lockSession();
   ASSERT_NE(held, nullptr);
   fake::FakeLauncher later(session);
   EXPECT_EQ(startAgain(later), tavorix::kExitFailure);
-  EXPECT_EQ(later.consoleLines.errors,
-            std::vector<std::string>{"tavorix: no running copy answers"});
+  EXPECT_EQ(later.consoleLines.errors, std::vector<std::string>{"tavorix: no running copy answers"})
+      << "the last hand-over's error, once";
   EXPECT_EQ(later.platformsMade, 0);
+  // Measured in the console's virtual time: the whole patience, and not a pause more.
+  EXPECT_GE(later.consoleLines.nowMicroseconds, std::uint64_t{tavorix::kLockPatienceMs} * 1000);
+  EXPECT_LE(later.consoleLines.nowMicroseconds,
+            std::uint64_t{tavorix::kLockPatienceMs + tavorix::kLockRetryPauseMs} * 1000);
+  // Each try after a pause, none in a busy loop; the lock and the hand-over asked each time.
+  for (unsigned pause : later.consoleLines.pauses) EXPECT_EQ(pause, tavorix::kLockRetryPauseMs);
+  EXPECT_EQ(later.locksAsked, static_cast<int>(later.consoleLines.pauses.size()) + 1);
+  EXPECT_EQ(later.handOversTried, later.locksAsked);
+}
+
+// What the lock's holder does while a later start whose hand-over failed waits, as that start
+// makes its pause number atPause.
+enum class Meanwhile { FreesTheLock, StartsListening, LockCannotBeAsked };
+
+struct WaitCase {
+  const char* what;
+  Meanwhile meanwhile;
+  std::size_t atPause;
+  int status;
+  bool runsAsTheCopy;
+  const char* error;  // the one line on the error stream, or none
+};
+
+TEST_F(SessionCopy, AStartWhoseHandOverFailsAsksForTheLockAgainAndRunsOnceTheHolderHasEnded) {
+  using enum Meanwhile;
+  constexpr int kOk = tavorix::kExitSuccess;
+  const std::size_t lastPause = tavorix::kLockPatienceMs / tavorix::kLockRetryPauseMs;
+  const WaitCase cases[] = {
+      {"the holder, ending, lets go soon", FreesTheLock, 1, kOk, true, nullptr},
+      {"the holder lets go at the patience's last pause", FreesTheLock, lastPause, kOk, true,
+       nullptr},
+      {"the holder, still starting, begins to listen", StartsListening, 3, kOk, false, nullptr},
+      {"the lock can no longer be asked for", LockCannotBeAsked, 2, tavorix::kExitFailure, false,
+       "tavorix: no runtime folder"},
+  };
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake::FakeSession session;
+    fake::FakeLauncher holder(session);
+    std::unique_ptr<platform::SessionLock> held = holder.lockSession();
+    ASSERT_NE(held, nullptr);
+    fake::FakeLauncher later(session);
+    fake::FakePlatform machine;
+    ScriptedProcessor processor{machine};
+    machine.reg.performanceData = [&](const std::string&) { return processor.block(); };
+    later.program = &machine;
+    later.consoleLines.onPause = [&] {
+      if (later.consoleLines.pauses.size() != c.atPause) return;
+      switch (c.meanwhile) {
+        case FreesTheLock:
+          held.reset();
+          break;
+        case StartsListening:
+          held->listenForHandOver([] {});
+          break;
+        case LockCannotBeAsked:
+          session.lockFailure.set("no runtime folder");
+          break;
+      }
+    };
+    bool ran = false;
+    machine.eventLoop.queueStep([&] {
+      EXPECT_TRUE(session.locked());
+      EXPECT_TRUE(session.listening()) << "the later start listens as the session's copy";
+      ran = true;
+      machine.windows.form().listener->nativeCloseRequested();
+    });
+    EXPECT_EQ(startAgain(later), c.status);
+    EXPECT_EQ(later.consoleLines.errors,
+              c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+    EXPECT_EQ(later.consoleLines.pauses.size(), c.atPause) << "done at the next try";
+    EXPECT_EQ(ran, c.runsAsTheCopy);
+    EXPECT_EQ(later.platformsMade, c.runsAsTheCopy ? 1 : 0);
+    EXPECT_EQ(session.pendingHandOvers(), c.meanwhile == StartsListening ? 1 : 0);
+  }
+}
+
+TEST_F(SessionCopy, TheSessionsCopyTakesNoHandOverOnceItsLoopHasEnded) {
+  // Between the loop's end and the lock's release, a hand-over taken would never be shown: it
+  // must fail, so that the later start waits for the lock instead.
+  fake::FakeLauncher later(session);
+  bool looked = false;
+  first.whenPlatformGoes = [&] {
+    EXPECT_TRUE(session.locked());
+    EXPECT_FALSE(session.listening());
+    EXPECT_THROW(later.handOver(), std::runtime_error);
+    looked = true;
+  };
+  machine.eventLoop.queueStep([&] {
+    EXPECT_TRUE(session.listening());
+    closeFirst();
+  });
+  EXPECT_EQ(tavorix::runMain(first, {}), tavorix::kExitSuccess);
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(session.pendingHandOvers(), 0);
 }
 
 TEST_F(SessionCopy, AToolkitArgumentThePlatformRefusesEndsWithTwoAndFreesTheLock) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace fake {
 
@@ -12,7 +13,11 @@ namespace {
 // A platform the test owns, handed to the program for one run.
 class LentPlatform : public platform::Platform {
  public:
-  explicit LentPlatform(platform::Platform& lent) : lent_(lent) {}
+  LentPlatform(platform::Platform& lent, std::function<void()> whenGone)
+      : lent_(lent), whenGone_(std::move(whenGone)) {}
+  ~LentPlatform() override {
+    if (whenGone_) whenGone_();
+  }
   platform::EventLoop& loop() override { return lent_.loop(); }
   platform::Windowing& windowing() override { return lent_.windowing(); }
   platform::Tray& tray() override { return lent_.tray(); }
@@ -24,9 +29,14 @@ class LentPlatform : public platform::Platform {
 
  private:
   platform::Platform& lent_;
+  std::function<void()> whenGone_;
 };
 
 }  // namespace
+
+bool FakeSession::listening() const {
+  return holder_ != nullptr && holder_->handOver_;
+}
 
 void FakeSession::deliverHandOvers() {
   for (; pending_ > 0; --pending_) {
@@ -41,12 +51,14 @@ void FakeSessionLock::listenForHandOver(std::function<void()> handOver) {
 }
 
 std::unique_ptr<platform::SessionLock> FakeLauncher::lockSession() {
+  ++locksAsked;
   session_.lockFailure.check();
   if (session_.locked()) return nullptr;
   return std::make_unique<FakeSessionLock>(session_);
 }
 
 void FakeLauncher::handOver() {
+  ++handOversTried;
   session_.handOverFailure.check();
   if (session_.holder_ == nullptr || !session_.holder_->handOver_) {
     throw std::runtime_error("no running copy answers");
@@ -66,14 +78,14 @@ std::unique_ptr<platform::Platform> FakeLauncher::createPlatform(
   }
   ++platformsMade;
   if (program == nullptr) return std::make_unique<FakePlatform>();
-  return std::make_unique<LentPlatform>(*program);
+  return std::make_unique<LentPlatform>(*program, whenPlatformGoes);
 }
 
 std::unique_ptr<platform::Platform> FakeLauncher::createWindowlessPlatform() {
   windowlessFailure.check();
   ++platformsMade;
   if (windowless == nullptr) return std::make_unique<FakeWindowlessPlatform>();
-  return std::make_unique<LentPlatform>(*windowless);
+  return std::make_unique<LentPlatform>(*windowless, nullptr);
 }
 
 }  // namespace fake

@@ -39,6 +39,8 @@ class FakeConsole : public platform::Console {
 class FakeSession {
  public:
   bool locked() const { return holder_ != nullptr; }
+  // The holder takes hand-overs.
+  bool listening() const;
   // Runs the holder's hand-over handler once for each hand-over sent, as its event loop does.
   void deliverHandOvers();
   int pendingHandOvers() const { return pending_; }
@@ -58,6 +60,7 @@ class FakeSessionLock : public platform::SessionLock {
   explicit FakeSessionLock(FakeSession& session) : session_(session) { session_.holder_ = this; }
   ~FakeSessionLock() override { session_.holder_ = nullptr; }
   void listenForHandOver(std::function<void()> handOver) override;
+  void stopListening() noexcept override { handOver_ = nullptr; }
 
  private:
   friend class FakeSession;
@@ -94,6 +97,11 @@ class FakeLauncher : public platform::Launcher {
   std::vector<std::string> toolkitArguments;
   platform::AutoLaunchValue autoLaunchValue;
   int platformsMade = 0;
+  // Runs as the platform lending `program` goes: the program's loop and form are over, and the
+  // session's lock is still held.
+  std::function<void()> whenPlatformGoes;
+  int locksAsked = 0;
+  int handOversTried = 0;
   Failure windowlessFailure;
 
  private:

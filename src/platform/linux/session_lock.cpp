@@ -12,12 +12,12 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/linux/file_descriptor.h"
 
@@ -29,9 +29,8 @@ constexpr char kLockName[] = "/tavorix.lock";
 constexpr char kSocketName[] = "/tavorix.socket";
 constexpr char kRequest = 'S';
 constexpr char kAcknowledgement = 'K';
-// Long enough for a copy starting under load to open its socket, or to get to its loop.
+// Long enough for a copy starting under load to get to its loop.
 constexpr auto kHandOverPatience = std::chrono::seconds(10);
-constexpr auto kRetryPause = std::chrono::milliseconds(50);
 
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -54,17 +53,24 @@ class LinuxSessionLock : public platform::SessionLock {
       : lock_(std::move(lock)),
         listening_(std::move(listening)),
         socketPath_(std::move(socketPath)) {}
-  // Still holding the lock, so that the socket removed is ours and not a next copy's.
-  ~LinuxSessionLock() override {
-    notifier_.reset();
-    ::unlink(socketPath_.c_str());
-  }
+  ~LinuxSessionLock() override { stopListening(); }
 
   void listenForHandOver(std::function<void()> handOver) override {
     handOver_ = std::move(handOver);
     notifier_ = std::make_unique<QSocketNotifier>(listening_.get(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                      [this] { answer(); });
+  }
+
+  // Still holding the lock, so that the socket removed is ours and not a next copy's. The
+  // requests waiting unaccepted are refused as the socket closes, and a later connect finds no
+  // socket: either start stops waiting at once.
+  void stopListening() noexcept override {
+    notifier_.reset();
+    handOver_ = nullptr;
+    if (listening_.get() < 0) return;
+    ::unlink(socketPath_.c_str());
+    listening_.close();
   }
 
  private:
@@ -140,32 +146,30 @@ std::unique_ptr<platform::SessionLock> lockSession(const std::string& folder) {
 
 void handOver(const std::string& folder) {
   const sockaddr_un address = socketAddress(folder);
+  FileDescriptor peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (peer.get() < 0) fail("cannot make a socket");
+  if (::connect(peer.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    // The holder is on its way out, or was killed: the caller asks for the lock again rather
+    // than wait here for a socket that will not come.
+    if (errno == ENOENT || errno == ECONNREFUSED) {
+      throw std::runtime_error("the running copy does not answer");
+    }
+    fail(std::string("cannot reach the running copy through ") + address.sun_path);
+  }
+  if (::send(peer.get(), &kRequest, 1, MSG_NOSIGNAL) != 1) {
+    fail(std::string("cannot reach the running copy through ") + address.sun_path);
+  }
   const auto deadline = std::chrono::steady_clock::now() + kHandOverPatience;
   for (;;) {
-    FileDescriptor peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (peer.get() < 0) fail("cannot make a socket");
-    if (::connect(peer.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-      if (::send(peer.get(), &kRequest, 1, MSG_NOSIGNAL) != 1) {
-        fail(std::string("cannot reach the running copy through ") + address.sun_path);
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd wait = {peer.get(), POLLIN, 0};
-      char answer = 0;
-      if (::poll(&wait, 1, static_cast<int>(std::max<long long>(left.count(), 1))) == 1 &&
-          ::read(peer.get(), &answer, 1) == 1 && answer == kAcknowledgement) {
-        return;
-      }
-      throw std::runtime_error("the running copy does not answer");
-    }
-    // The holder has yet to open its socket, or it is on its way out.
-    if (errno != ENOENT && errno != ECONNREFUSED) {
-      fail(std::string("cannot reach the running copy through ") + address.sun_path);
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      throw std::runtime_error("the running copy does not answer");
-    }
-    std::this_thread::sleep_for(kRetryPause);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd wait = {peer.get(), POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(std::max<long long>(left.count(), 1)));
+    if (ready < 0 && errno == EINTR) continue;
+    char answer = 0;
+    // Refused as the holder stops listening (it is ending), or no answer in time.
+    if (ready == 1 && ::read(peer.get(), &answer, 1) == 1 && answer == kAcknowledgement) return;
+    throw std::runtime_error("the running copy does not answer");
   }
 }
 

@@ -22,8 +22,10 @@ std::string privateFolder(const std::string& folder);
 // so that a hand-over sent before its event loop runs waits there. Throws std::runtime_error.
 std::unique_ptr<platform::SessionLock> lockSession(const std::string& folder);
 
-// Sends the hand-over to the holder and waits for its acknowledgement (a few seconds at most,
-// trying again while the holder has yet to open its socket). Throws std::runtime_error.
+// Sends the hand-over to the holder and waits for its acknowledgement, a few seconds at most for
+// a holder still on its way to its event loop. Throws std::runtime_error: at once when nothing
+// listens on the socket (the holder ending, or killed), as the ending holder refuses what it had
+// not accepted, and once the wait is over.
 void handOver(const std::string& folder);
 
 }  // namespace linuxqt

@@ -4,17 +4,15 @@
 // Implements: lines written to the standard handles the program inherited when they are valid
 // (a redirection, a pipe, a scheduler's log), else to the console of the process that started
 // it; the performance counter; Sleep; a named mutex in the session's namespace for the lock and
-// a message-only window that a later start posts its hand-over to; the windowless platform on
-// the memory, virtual memory, registry and system calls.
+// a message-only window that a later start sends its hand-over to, answered before it is
+// handled; the windowless platform on the memory, virtual memory, registry and system calls.
 // Leaves out: any window, tray, event loop or shell in the windowless platform (they refuse).
 #include <windows.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/common/windowless.h"
@@ -36,9 +34,11 @@ namespace {
 constexpr wchar_t kMutexName[] = L"Local\\Tavorix.OneCopy";
 constexpr wchar_t kHandOverClass[] = L"TavorixHandOver";
 constexpr UINT kHandOverMessage = WM_APP + 26;
-// Long enough for a copy starting under load to make its window.
-constexpr auto kHandOverPatience = std::chrono::seconds(10);
-constexpr auto kRetryPause = std::chrono::milliseconds(50);
+// The hand-over window's answer when it has the request; 0, the answer of a window with no
+// handler yet, tells the later start to try again.
+constexpr LRESULT kHandOverTaken = 26;
+// Long enough for a copy starting under load to get to its loop.
+constexpr UINT kHandOverPatienceMs = 10000;
 
 bool usable(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
@@ -109,23 +109,39 @@ class Win32Console : public platform::Console {
   Stream error_{STD_ERROR_HANDLE};
 };
 
+// The window is made with the lock, as the Linux socket is: a later start finds it while this
+// copy is still starting, and its request waits there until the loop reads it.
 class Win32SessionLock : public platform::SessionLock {
  public:
-  explicit Win32SessionLock(UniqueHandle mutex) : mutex_(std::move(mutex)) {}
-  ~Win32SessionLock() override { detachOwner(window_.get()); }
-
-  void listenForHandOver(std::function<void()> handOver) override {
-    handOver_ = std::move(handOver);
+  explicit Win32SessionLock(UniqueHandle mutex) : mutex_(std::move(mutex)) {
     createMessageWindow<Win32SessionLock, &Win32SessionLock::window_, &Win32SessionLock::handle>(
         kHandOverClass, this);
     if (!window_) throwSystemError("cannot make the hand-over window", GetLastError());
+  }
+  // The window goes before the mutex, so that the window a later start finds is never a next
+  // copy's.
+  ~Win32SessionLock() override { stopListening(); }
+
+  void listenForHandOver(std::function<void()> handOver) override {
+    handOver_ = std::move(handOver);
+  }
+
+  // With the window gone, a later start finds none and asks for the lock again; a request still
+  // waiting for this thread fails with the window.
+  void stopListening() noexcept override {
+    handOver_ = nullptr;
+    detachOwner(window_.get());
+    window_.reset();
   }
 
  private:
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != kHandOverMessage) return DefWindowProcW(window_.get(), message, wParam, lParam);
+    if (!handOver_) return 0;
+    // Answered first, so that the later start can end while this copy shows itself.
+    ReplyMessage(kHandOverTaken);
     handOver_();
-    return 0;
+    return kHandOverTaken;
   }
 
   UniqueHandle mutex_;
@@ -147,21 +163,21 @@ class Win32Launcher : public platform::Launcher {
     return std::make_unique<Win32SessionLock>(std::move(mutex));
   }
 
+  // Sent, not posted: a message posted to a copy whose loop has just ended would be lost with
+  // its window, and this start would end with 0 and no program.
   void handOver() override {
-    const auto deadline = std::chrono::steady_clock::now() + kHandOverPatience;
-    for (;;) {
-      const HWND running = FindWindowExW(HWND_MESSAGE, nullptr, kHandOverClass, nullptr);
-      if (running != nullptr) {
-        // The running copy may then bring its window in front of ours.
-        DWORD process = 0;
-        GetWindowThreadProcessId(running, &process);
-        AllowSetForegroundWindow(process);
-        if (PostMessageW(running, kHandOverMessage, 0, 0)) return;
-      }
-      if (std::chrono::steady_clock::now() >= deadline) {
-        throw std::runtime_error("the running copy does not answer");
-      }
-      std::this_thread::sleep_for(kRetryPause);
+    const HWND running = FindWindowExW(HWND_MESSAGE, nullptr, kHandOverClass, nullptr);
+    // None: the holder is on its way out, and the caller asks for the lock again.
+    if (running == nullptr) throw std::runtime_error("the running copy does not answer");
+    // The running copy may then bring its window in front of ours.
+    DWORD process = 0;
+    GetWindowThreadProcessId(running, &process);
+    AllowSetForegroundWindow(process);
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutW(running, kHandOverMessage, 0, 0, SMTO_NORMAL, kHandOverPatienceMs,
+                            &answer) == 0 ||
+        answer != static_cast<DWORD_PTR>(kHandOverTaken)) {
+      throw std::runtime_error("the running copy does not answer");
     }
   }
 

@@ -315,4 +315,98 @@ check_killed_first() {
   (($(icon_count) == 1)) || fail "$(icon_count) icons in the tray"
 }
 
+# A start made while the session's copy ends must become the session's copy itself: its icon
+# up, it still running and the only copy, and not ended with 1 for want of an answer.
+expect_taken_over() {
+  local why=$1 deadline=$((SECONDS + 15)) status=0
+  until tray_icon >/dev/null 2>&1 && (($(program_count) == 1)); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      wait "$program_pid" || status=$?
+      fail "$why: the start ended with $status instead of running"
+    fi
+    ((SECONDS < deadline)) || fail "$why: no icon of the new start's"
+    sleep 0.1
+  done
+  kill -0 "$program_pid" || fail "$why: the start ended"
+}
+
+# The start has sent its hand-over and waits for the answer: the one socket it has before its
+# platform is made.
+waits_for_answer() { find "/proc/$1/fd" -lname 'socket:*' 2>/dev/null | grep -q .; }
+
+check_start_while_first_ends() {
+  start_desktop
+  start_first
+  # TERM while the X server is stopped: the first copy leaves its loop and closes its form, and
+  # the removal of its tray icon waits for the server, the lock still held. A start made then
+  # finds the lock held and hands over to a copy that will never answer.
+  kill -STOP "$x_server"
+  kill -TERM "$first_pid"
+  start_program
+  local deadline=$((SECONDS + 15))
+  until waits_for_answer "$program_pid"; do
+    if ((SECONDS >= deadline)) || ! kill -0 "$program_pid" 2>/dev/null; then
+      kill -CONT "$x_server"
+      fail "the start made while the first ends sent no hand-over"
+    fi
+    sleep 0.1
+  done
+  if flock -n "$XDG_RUNTIME_DIR/tavorix.lock" true; then
+    kill -CONT "$x_server"
+    fail "the first copy let go of the lock while the server was stopped"
+  fi
+  kill -CONT "$x_server"
+  timeout 20 tail --pid="$first_pid" -f /dev/null || fail "the first copy did not end"
+  expect_taken_over "started while the first copy ended on TERM"
+  # The same from the tray menu's "E&xit", a start made at once as a user does: the window is
+  # short then, and a round hits it only now and then.
+  local round
+  for round in 1 2 3; do
+    first_pid=$program_pid
+    icon=$(tray_icon)
+    open_popup
+    xdotool key x
+    start_program
+    timeout 20 tail --pid="$first_pid" -f /dev/null || fail "round $round: the first did not end"
+    expect_taken_over "started at once after E&xit, round $round"
+  done
+}
+
+# A stand-in for a copy on its way out, holding the lock and refusing hand-overs.
+ending_copy() {
+  : >"$work/holder"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/ending_copy.py" "$XDG_RUNTIME_DIR" "$1" >>"$work/holder" &
+  holder_pid=$!
+  started+=("$holder_pid")
+  wait_for "the stand-in to hold the lock" grep -qx holding "$work/holder"
+}
+refusals() { grep -cx refused "$work/holder" || true; }
+
+check_start_while_holder_ends() {
+  start_desktop
+  # The holder refuses three hand-overs, then goes as a copy does: its socket first, the lock
+  # after. Each step must send the start on to the next, down to the lock.
+  ending_copy 3
+  start_program
+  local deadline=$((SECONDS + 20)) status=0
+  while kill -0 "$holder_pid" 2>/dev/null; do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      wait "$program_pid" || status=$?
+      fail "the start ended with $status after $(refusals) refused hand-overs"
+    fi
+    ((SECONDS < deadline)) || fail "the stand-in never let go, $(refusals) hand-overs refused"
+    sleep 0.1
+  done
+  expect_taken_over "started while a holder refused and then ended"
+  kill -TERM "$program_pid"
+  expect_exit 0 "the copy that took over, sent TERM"
+  # A holder that refuses for good: the start says why and ends with 1, after asking again.
+  ending_copy 0
+  start_program
+  expect_exit 1 "started beside a holder that refuses for good"
+  expect_lines "$work/stderr" '^tavorix: the running copy does not answer$'
+  (($(refusals) > 1)) || fail "the start handed over $(refusals) times only"
+  [[ ! -s $work/stdout ]] || fail "the start printed $(cat "$work/stdout")"
+}
+
 e2e_main "$@"

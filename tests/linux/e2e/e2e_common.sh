@@ -24,8 +24,8 @@
 #   start_program_seeing    start_program where /proc files are files of the test's (a bind
 #                     mount in a mount namespace of the program's own); without_override the
 #                     program without the rights that read a file of mode 000
-#   start_x, start_window_manager, start_tray_host    Xvfb, openbox, trayer; start_x_desktop the
-#                     first two, start_desktop all three
+#   start_x, start_window_manager, start_tray_host    Xvfb (its pid in x_server), openbox,
+#                     trayer; start_x_desktop the first two, start_desktop all three
 #   main_window, find_window    the main window, found by its caption, into $window
 #   start_in_tray     the program started, its window found and its icon docked in trayer ($icon)
 #   start_session_services    a session bus of the check's own with the session stand-in on it
@@ -209,6 +209,7 @@ start_x() {
   # -noreset: a server that resets when its last client leaves refuses the next one meanwhile.
   Xvfb -displayfd 5 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 5>"$work/display" \
     2>/dev/null &
+  x_server=$!
   started+=($!)
   wait_for "Xvfb" test -s "$work/display"
   export DISPLAY=":$(cat "$work/display")"

@@ -24,6 +24,7 @@ E2E_CASE("spin-arrows", spinArrows, "", "")
 E2E_CASE("status-output", statusOutput, "", "")
 E2E_CASE("optimize-output", optimizeOutput, "", "")
 E2E_CASE("second-start", secondStart, "", "")
+E2E_CASE("start-while-holder-ends", startWhileHolderEnds, "", "")
 // The link label, hovered and clicked: the link reaches the stand-in for the desktop's opener
 // through Wine's browser, which writes what it was given to FILE.
 E2E_CASE("link-label", linkLabel, "with-opener", "link-label-opened")

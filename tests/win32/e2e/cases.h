@@ -35,6 +35,7 @@ int regularPass(const std::wstring& programPath, const std::wstring& unixMeminfo
 int statusOutput(const std::wstring& programPath, const std::wstring& file);
 int optimizeOutput(const std::wstring& programPath, const std::wstring& file);
 int secondStart(const std::wstring& programPath, const std::wstring& file);
+int startWhileHolderEnds(const std::wstring& programPath, const std::wstring& file);
 
 // menu_cases.cpp
 int mnemonics(const std::wstring& programPath, const std::wstring& file);

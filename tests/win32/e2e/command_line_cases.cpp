@@ -1,7 +1,10 @@
 // The command line and the one copy per session: --status and --optimize into pipes, as a
-// scheduler's log or a redirection gets them, and later starts handing over to the running copy.
+// scheduler's log or a redirection gets them, later starts handing over to the running copy, and
+// a start beside a copy on its way out.
 #include <cstdio>
+#include <functional>
 #include <future>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -158,7 +161,100 @@ void checkHandsOver(const std::wstring& programPath, HWND window, const char* wh
   check(formsRunning() == 1, "one copy is running, with its one icon");
 }
 
+// A stand-in for a copy on its way out: the session's mutex and hand-over window, named and
+// answered as the program's own, the window refusing each hand-over (the answer 0, as a copy
+// whose loop has ended gives none). The window goes first and the mutex after, as the
+// program's do.
+class EndingCopy {
+ public:
+  EndingCopy() : mutex_(CreateMutexW(nullptr, FALSE, L"Local\\Tavorix.OneCopy")) {
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &EndingCopy::procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"TavorixHandOver";
+    RegisterClassExW(&windowClass);
+    window_ = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                              nullptr, windowClass.hInstance, nullptr);
+  }
+  ~EndingCopy() {
+    removeWindow();
+    if (mutex_ != nullptr) CloseHandle(mutex_);
+  }
+  EndingCopy(const EndingCopy&) = delete;
+  EndingCopy& operator=(const EndingCopy&) = delete;
+
+  bool holding() const { return mutex_ != nullptr && window_ != nullptr; }
+  void removeWindow() {
+    if (window_ != nullptr) DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  // Takes the requests sent to the window (a thread reads them only while it reads its queue)
+  // until the condition holds or the time is up.
+  bool serveUntil(const std::function<bool()>& condition, DWORD limitMs) {
+    const ULONGLONG end = GetTickCount64() + limitMs;
+    for (;;) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      if (condition()) return true;
+      if (GetTickCount64() >= end) return false;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+  }
+  static int refused() { return refused_; }
+
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_APP + 26) return DefWindowProcW(window, message, wParam, lParam);
+    ++refused_;
+    return 0;
+  }
+
+  HANDLE mutex_;
+  HWND window_ = nullptr;
+  static inline int refused_ = 0;
+};
+
+bool endedWith(const Program& program, DWORD& status) {
+  return program.ended(0, status);
+}
+
 }  // namespace
+
+int startWhileHolderEnds(const std::wstring& programPath, const std::wstring&) {
+  // Three hand-overs refused, then the window gone with the mutex still held a moment, as the
+  // ending copy's platform goes, then the mutex: the start must go on to the lock and run.
+  auto holder = std::make_unique<EndingCopy>();
+  check(holder->holding(), "the stand-in holds the session's mutex and hand-over window");
+  Program later(programPath);
+  check(later.started(), "a later start begins");
+  DWORD status = 0;
+  check(holder->serveUntil([&] { return EndingCopy::refused() >= 3 || endedWith(later, status); },
+                           kStartLimitMs) &&
+            EndingCopy::refused() >= 3,
+        "the later start hands over again after each refusal");
+  holder->removeWindow();
+  holder->serveUntil([&] { return endedWith(later, status); }, 500);
+  if (endedWith(later, status)) std::printf("the later start ended with %lu\n", status);
+  check(!endedWith(later, status), "it waits on while the mutex is held and no window answers");
+  holder.reset();
+  HWND window = startedWindow(later);
+  if (window == nullptr) return 1;
+  check(formsRunning() == 1, "it runs as the session's one copy");
+  checkCloseEnds(later, window, "WM_CLOSE then ends it with status 0");
+  // A holder that refuses for good: the start ends with 1, after asking again.
+  EndingCopy forGood;
+  const int refusedBefore = EndingCopy::refused();
+  Program refused(programPath);
+  check(refused.started(), "a start beside a holder that refuses for good begins");
+  check(forGood.serveUntil([&] { return endedWith(refused, status); }, kStartLimitMs), "it ends");
+  std::printf("beside a holder that refuses for good: %d hand-overs refused, exit status %lu\n",
+              EndingCopy::refused() - refusedBefore, status);
+  check(status == 1, "it ends with status 1");
+  check(EndingCopy::refused() - refusedBefore > 1, "it handed over again before it gave up");
+  check(formsRunning() == 0, "it made no window");
+  return 0;
+}
 
 int statusOutput(const std::wstring& programPath, const std::wstring&) {
   const Finished run = runWithPipes(programPath, L"--status");
