@@ -40,7 +40,7 @@ bool FakeSession::listening() const {
 
 void FakeSession::deliverHandOvers() {
   for (; pending_ > 0; --pending_) {
-    if (holder_ == nullptr || !holder_->handOver_) return;
+    if (!listening()) return;
     holder_->handOver_();
   }
 }
@@ -60,7 +60,7 @@ std::unique_ptr<platform::SessionLock> FakeLauncher::lockSession() {
 void FakeLauncher::handOver() {
   ++handOversTried;
   session_.handOverFailure.check();
-  if (session_.holder_ == nullptr || !session_.holder_->handOver_) {
+  if (!session_.listening()) {
     throw std::runtime_error("no running copy answers");
   }
   ++session_.pending_;
